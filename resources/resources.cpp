@@ -1,0 +1,10 @@
+#include "resources/resources.h"
+
+#include "resources/dialogs/templates.h"
+
+void RegisterProgramResources()
+{
+    RegisterDiaryWindowTemplate();
+    RegisterRecordEditorTemplate();
+    RegisterFilterTemplate();
+}
