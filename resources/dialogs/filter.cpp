@@ -6,7 +6,7 @@
 // among them but take no tab stop.
 void RegisterFilterTemplate()
 {
-    DialogTemplate t = SkinnedDialogTemplate(398, 348);
+    DialogTemplate t = SkinnedDialogTemplate(398, 350);
     const DWORD picker = WS_TABSTOP | DTS_UPDOWN;
     // No WS_VSCROLL: the combo box here would give its field a scroll bar;
     // the dropped list shows one by itself when the items do not fit.
