@@ -265,3 +265,27 @@ TEST_F(PickerTest, ReopeningShowsTheFocusRectangleOnTheCellHoveredLast) {
     for (int x = 0; x < 9; ++x) marked += screen.Pixel(r.left + 1 + 90 + x, r.top + 1 + 40) != PaletteCellColor(19 * 4 + 9);
     EXPECT_GT(marked, 2);
 }
+
+TEST_F(PickerTest, LosingActivationChoosesTheCandidateAfterAMove) {
+    PlainWnd other(RGB(90, 90, 90));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, u"other", WS_POPUP | WS_VISIBLE, CRect(40, 40, 140, 140), nullptr, 0));
+    OpenByClick();
+    screen.Move(CellPoint(2, 9));
+    other.SetActiveWindow();
+    screen.RunUntilIdle();
+    EXPECT_FALSE(picker().IsPopupOpen());
+    EXPECT_EQ(picker().GetColor(), PaletteCellColor(19 * 9 + 2));
+    EXPECT_EQ(d().Count(pickerId()), 1);
+    other.DestroyWindow();
+}
+
+TEST_F(PickerTest, ThePopupGoesWithItsPickersDialog) {
+    OpenByClick();
+    HWND popup = picker().GetPopup();
+    d().DestroyWindow();
+    screen.RunUntilIdle();
+    EXPECT_FALSE(::IsWindow(popup));
+    EXPECT_EQ(GetCapture(), nullptr);
+    WNDCLASS wc;
+    EXPECT_FALSE(::GetClassInfo(AfxGetInstanceHandle(), u"ColorPalette", &wc));
+}
