@@ -1,6 +1,7 @@
 // A skinned dialog on a real display: no window-manager frame but its own
 // taskbar entry, moved by dragging its surface, and a picker whose
-// eyedropper takes the colour of the bare root window.
+// eyedropper takes the colour of the bare root window and of another
+// program's window.
 #include <algorithm>
 
 #include "tests/x11/xvfb_session.h"
@@ -65,27 +66,37 @@ TEST_F(X11Skin, ASkinnedDialogHasNoFrameButATaskbarEntryAndMovesByItsSurface) {
     d.DestroyWindow();
 }
 
-TEST_F(X11Skin, TheEyedropperTakesTheColourOfTheRootWindow) {
+TEST_F(X11Skin, TheEyedropperTakesTheColourOfTheRootWindowAndOfOtherPrograms) {
     ASSERT_EQ(RunTool("xsetroot -solid '#2A7F3C'"), 0);
+    m_peer->Cover(CRect(60, 500, 200, 640));   // another program's window, magenta
     SkinDemoDialog d(CSize(520, 300));
     ASSERT_NE(Show(d), 0u);
     CColorPicker& picker = d.m_pickers[2];
-    CRect pr;
-    picker.GetWindowRect(&pr);
-    pid_t open = SpawnTool("xdotool mousemove " + At(pr.CenterPoint()) + " sleep 0.2 click 1");
-    ASSERT_TRUE(PumpUntilFinished(open));
-    ASSERT_TRUE(PumpUntil([&] { return picker.IsPopupOpen(); }));
-    unsigned long popup = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        popup = XId(*CWnd::FromHandle(picker.GetPopup()));
-        return popup && m_peer->Viewable(popup);
-    }));
-    EXPECT_TRUE(m_peer->OverrideRedirect(popup)) << "the palette is not managed";
-    Settle(200);
-    // Far from our windows: only the root window is there.
-    pid_t pick = SpawnTool("xdotool mousemove 30 30 sleep 0.2 mousemove 40 35 sleep 0.2 click 1");
-    ASSERT_TRUE(PumpUntilFinished(pick));
-    EXPECT_TRUE(PumpUntil([&] { return !picker.IsPopupOpen(); }));
-    EXPECT_EQ(picker.GetColor(), RGB(0x2A, 0x7F, 0x3C));
+    struct Case {
+        CPoint at;
+        COLORREF want;
+    } const cases[] = {{{30, 30}, RGB(0x2A, 0x7F, 0x3C)}, {{120, 560}, RGB(255, 0, 255)}};
+    for (const Case& c : cases) {
+        CRect pr;
+        picker.GetWindowRect(&pr);
+        pid_t open = SpawnTool("xdotool mousemove " + At(pr.CenterPoint()) + " sleep 0.2 click 1");
+        ASSERT_TRUE(PumpUntilFinished(open));
+        ASSERT_TRUE(PumpUntil([&] { return picker.IsPopupOpen(); }));
+        unsigned long popup = 0;
+        ASSERT_TRUE(PumpUntil([&] {
+            popup = XId(*CWnd::FromHandle(picker.GetPopup()));
+            return popup && m_peer->Viewable(popup);
+        }));
+        EXPECT_TRUE(m_peer->OverrideRedirect(popup)) << "the palette is not managed";
+        Settle(200);
+        // Far from our windows; the popup's pointer grab brings the moves and the click.
+        pid_t pick = SpawnTool("xdotool mousemove " + At(c.at) + " sleep 0.2 mousemove " + At(c.at + CPoint(5, 3)) +
+                               " sleep 0.2 click 1");
+        ASSERT_TRUE(PumpUntilFinished(pick));
+        EXPECT_TRUE(PumpUntil([&] { return !picker.IsPopupOpen(); }));
+        EXPECT_EQ(picker.GetColor(), c.want) << c.at.x << "," << c.at.y;
+        Settle(300);   // no double click on the next opening
+    }
+    m_peer->Uncover();
     d.DestroyWindow();
 }
