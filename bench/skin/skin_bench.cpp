@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/gfx/dc.h"
+#include "platform/gfx/gdiobj.h"
 #include "platform/win/headless_screen.h"
 #include "skin/skin_frame.h"
 #include "tools/gallery/skin_demo.h"
@@ -46,7 +47,10 @@ void BM_SkinFrameOnly(benchmark::State& state) {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     dc.SelectObject(&bmp);
-    for (auto _ : state) PaintSkinFrame(&dc, 924, 660, u"Diary");
+    for (auto _ : state) {
+        PaintSkinFrame(&dc, 924, 660, u"Diary");
+        DeleteTempGdiObjects();   // what the loop does when it goes idle after a paint
+    }
     benchmark::DoNotOptimize(bmp.GetSurface()->pixel(100, 10));
 }
 BENCHMARK(BM_SkinFrameOnly)->Unit(benchmark::kMicrosecond);
