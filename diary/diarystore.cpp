@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "diary/archive.h"
 #include "diary/colourfile.h"
@@ -61,7 +62,10 @@ CDiaryStore::CDiaryStore(CString dataDir, IDiaryView& view)
 std::string CDiaryStore::DiaryPath() const { return ToUtf8(m_dataDir + kDiaryFile); }
 std::string CDiaryStore::ColourPath() const { return ToUtf8(m_dataDir + kColourFile); }
 
-void CDiaryStore::Tell(const std::string& text) { m_view.ShowMessage(FromUtf8(text), kCaption); }
+void CDiaryStore::Tell(const std::string& text) {
+    if (m_holdMessages) m_heldMessages.push_back(text);
+    else m_view.ShowMessage(FromUtf8(text), kCaption);
+}
 
 void CDiaryStore::TellOnce(const char* kind, const std::string& path, const std::string& text) {
     if (m_told.insert(std::string(kind) + '\n' + path).second) Tell(text);
@@ -123,10 +127,17 @@ bool CDiaryStore::KeepOtherVersion(const std::string& path, DataFile& file) {
 
 CDiaryStore::Outcome CDiaryStore::WriteDataFile(const std::string& path, DataFile& file, const Producer& produce) {
     if (file.holdSaves) return Outcome::Skipped;
-    // The look at the file, the kept version and the rename form one step
-    // among the copies of the program.
-    const fileio::DirectoryLock lock(fileio::DirectoryOf(path));
-    const Outcome outcome = ReplaceFile(path, file, produce);
+    Outcome outcome;
+    {
+        // The look at the file, the kept version and the rename form one step
+        // among the copies of the program. Messages wait until the lock is
+        // given back: a message box must not hold up the other copies' saves.
+        const fileio::DirectoryLock lock(fileio::DirectoryOf(path));
+        m_holdMessages = true;
+        outcome = ReplaceFile(path, file, produce);
+        m_holdMessages = false;
+    }
+    for (const std::string& text : std::exchange(m_heldMessages, {})) Tell(text);
     if (outcome == Outcome::Done) {
         struct stat st;
         // Without a look at the new file, the next save cannot tell another copy's

@@ -27,6 +27,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "diary/diaryrecorddlg.h"
 #include "diary/diaryview.h"
@@ -109,4 +110,6 @@ private:
     DataFile m_diary;
     DataFile m_colours;
     std::set<std::string> m_told;
+    bool m_holdMessages = false;
+    std::vector<std::string> m_heldMessages;
 };

@@ -105,6 +105,8 @@ std::vector<int> FaultsOf(const std::string& call) {
     if (call == "write") return {ENOSPC, EFBIG, EIO, EINTR, kShort};
     if (call == "read") return {EIO, EINTR, kShort};
     if (call == "open") return {EACCES, ENOSPC};
+    // Deferred write errors of a full disk or quota come back from fsync and close.
+    if (call == "fsync" || call == "close") return {EIO, ENOSPC};
     return {EIO};
 }
 

@@ -3,6 +3,9 @@
 // Whatever the order, no version either copy saved is lost: a version the other
 // copy would replace unseen is kept beside the diary, and each copy says so once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <map>
 #include <random>
@@ -16,8 +19,22 @@ using Outcome = CDiaryStore::Outcome;
 
 namespace {
 
+// A window whose message box is up while the other copy wants to save: the
+// save must not be waiting for the one that is telling.
+class LockCheckingView : public FakeView {
+public:
+    void ShowMessage(const CString& text, const CString& caption) override {
+        FakeView::ShowMessage(text, caption);
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        lockFreeWhileTelling &= fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    std::string dir;
+    bool lockFreeWhileTelling = true;
+};
+
 struct Copy {
-    FakeView view;
+    LockCheckingView view;
     std::unique_ptr<CDiaryStore> store;
 };
 
@@ -93,6 +110,7 @@ TEST_F(TwoCopies, ChangingRecordsInTurnLosesNoVersionEitherSaved) {
 TEST_F(TwoCopies, AVersionOfTheOtherCopyIsKeptAndToldOnce) {
     Copy a, b;
     for (Copy* c : {&a, &b}) {
+        c->view.dir = m_dir;
         c->store = std::make_unique<CDiaryStore>(FromUtf8(m_dir), c->view);
         c->store->SetClock([] { return std::int64_t(1086082200); });
         c->view.store = c->store.get();
@@ -123,4 +141,5 @@ TEST_F(TwoCopies, AVersionOfTheOtherCopyIsKeptAndToldOnce) {
     EXPECT_EQ(b.store->SaveColours(), Outcome::Done);
     EXPECT_EQ(Versions(m_dir, "DiaryColor.tmp.other-").count(aColours), 1u);
     EXPECT_EQ(b.view.messages.size(), 2u);  // a kind of problem per file
+    EXPECT_TRUE(b.view.lockFreeWhileTelling) << "the data folder stayed locked during a message";
 }
