@@ -213,3 +213,33 @@ TEST_F(FileModesAsUser, ADiaryReachedThroughALinkIsRewrittenAtItsTarget) {
     EXPECT_EQ(ListDir(Path("data")), std::vector<std::string>{"Diary.tmp"});
     EXPECT_EQ(ListDir(Path("elsewhere")), std::vector<std::string>{"Diary.tmp"});
 }
+
+TEST_F(FileModesAsUser, RefusedRightsAreToldAndNothingIsReplaced) {
+    // A writable diary in a folder the user may not write: no save can be made,
+    // and the user hears so once, not at every change.
+    ASSERT_EQ(::mkdir(Path("locked").c_str(), 0700), 0);
+    const std::string before = Encoded({Record(1, 2, u"Fine", u"on Schedule", u"kept", u"", u"")});
+    WriteAll(Path("locked/Diary.tmp"), before);
+    ASSERT_EQ(::chmod(Path("locked").c_str(), 0500), 0);
+    {
+        FakeView view;
+        CDiaryStore store(FromUtf8(Path("locked/")), view);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(store.SaveDiary({}), Outcome::Failed);
+        EXPECT_EQ(view.messages.size(), 1u);
+        EXPECT_EQ(ReadAll(Path("locked/Diary.tmp")), before);
+    }
+    ASSERT_EQ(::chmod(Path("locked").c_str(), 0700), 0);
+
+    // A diary the user may not read: the next New must not replace it with one record.
+    ASSERT_EQ(::chmod(Path("locked/Diary.tmp").c_str(), 0200), 0);
+    FakeView view;
+    CDiaryStore store(FromUtf8(Path("locked/")), view);
+    view.store = &store;
+    EXPECT_EQ(store.LoadDiary(view.records), Outcome::Failed);
+    EXPECT_EQ(view.messages.size(), 1u);
+    view.records.push_back(Record(3, 4, u"Rain", u"on Schedule", u"new", u"", u""));
+    EXPECT_EQ(store.SaveDiary(view.records), Outcome::Skipped);
+    ASSERT_EQ(::chmod(Path("locked/Diary.tmp").c_str(), 0600), 0);
+    EXPECT_EQ(ReadAll(Path("locked/Diary.tmp")), before);
+    EXPECT_EQ(view.messages.size(), 1u);
+}
