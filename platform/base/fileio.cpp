@@ -193,12 +193,17 @@ Result AtomicFile::Give(const char* step, int error) {
     return Fail(Status::IoFailed, step, error);
 }
 
-// The old file's permission bits on the new one; its group too, and where that
-// cannot be had, no group rights at all (another group must not gain them).
+// The old file's permission bits on the new one; its owner and group too, and
+// where the group cannot be had, no group rights at all (another group must
+// not gain them).
 Result AtomicFile::TakeOverMode(const struct stat& old) {
     mode_t mode = old.st_mode & 07777;
     struct stat now;
     if (m_sys.fstat(m_fd, &now) != 0) return Give("fstat", errno);
+    // Only root may hand the file back to its owner; it must, or a save run
+    // with root's rights would take the user's diary away from the user.
+    if (now.st_uid != old.st_uid && m_sys.fchown(m_fd, old.st_uid, static_cast<gid_t>(-1)) != 0 && errno != EPERM)
+        return Give("fchown", errno);
     if (now.st_gid != old.st_gid && m_sys.fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0)
         mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
     if (m_sys.fchmod(m_fd, mode) != 0) return Give("fchmod", errno);
