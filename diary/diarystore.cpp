@@ -24,6 +24,7 @@ const char* const kSaveFailed = "save failed";
 const char* const kNotDurable = "not durable";
 const char* const kAttributes = "attributes";
 const char* const kOtherCopy = "other copy";
+const char* const kOtherNotKept = "other copy not kept";
 
 const char* const kNotSavedThisRun =
     " Changes are not saved during this run, so the file stays as it is.";
@@ -112,7 +113,7 @@ bool CDiaryStore::KeepOtherVersion(const std::string& path, DataFile& file) {
     fileio::Result r = now;
     if (r.ok()) r = fileio::CopyFile(path, copy, *m_sys);
     if (!r.ok()) {
-        TellOnce(kOtherCopy, path,
+        TellOnce(kOtherNotKept, path,
                  "\"" + path + "\" was changed by another copy of the program, and its version could not be kept (" +
                      r.Describe() + "), so it is not replaced. This window's changes are not saved.");
         return false;
@@ -144,7 +145,7 @@ CDiaryStore::Outcome CDiaryStore::WriteDataFile(const std::string& path, DataFil
         // version from this one's: it does not try.
         if (fileio::StatFile(path, st, *m_sys).ok()) file.seen.Remember(st);
         else file.seen.state = Seen::State::Unknown;
-        for (const char* kind : {kCannotWrite, kSaveFailed, kNotDurable, kAttributes})
+        for (const char* kind : {kCannotWrite, kSaveFailed, kNotDurable, kAttributes, kOtherNotKept})
             m_told.erase(std::string(kind) + '\n' + path);
     }
     return outcome;

@@ -143,3 +143,34 @@ TEST_F(TwoCopies, AVersionOfTheOtherCopyIsKeptAndToldOnce) {
     EXPECT_EQ(b.view.messages.size(), 2u);  // a kind of problem per file
     EXPECT_TRUE(b.view.lockFreeWhileTelling) << "the data folder stayed locked during a message";
 }
+
+TEST_F(TwoCopies, WhenTheOtherVersionCannotBeKeptItIsNotReplaced) {
+    Copy a, b;
+    for (Copy* c : {&a, &b}) {
+        c->store = std::make_unique<CDiaryStore>(FromUtf8(m_dir), c->view);
+        c->view.store = c->store.get();
+        EXPECT_EQ(c->store->LoadDiary(c->view.records), Outcome::Missing);
+    }
+    a.view.records.push_back(Record(1, 2, u"Rain", u"on Schedule", u"from A", u"", u""));
+    a.view.RebuildRows();
+    const std::string aBytes = ReadAll(Path("Diary.tmp"));
+
+    static fileio::SysCalls noCopy = fileio::RealSysCalls();
+    noCopy.open = [](const char* path, int flags, mode_t mode) -> int {
+        if (std::string(path).find(".other-") != std::string::npos) return errno = ENOSPC, -1;
+        return fileio::RealSysCalls().open(path, flags, mode);
+    };
+    b.store->SetSysCalls(noCopy);
+    b.view.records.push_back(Record(3, 4, u"Snow", u"Cancellation", u"from B", u"", u""));
+    b.view.RebuildRows();
+    EXPECT_EQ(b.view.lastSave, Outcome::Failed);
+    EXPECT_EQ(ReadAll(Path("Diary.tmp")), aBytes);
+    ASSERT_EQ(b.view.messages.size(), 1u);
+    EXPECT_NE(ToUtf8(b.view.messages[0]).find("could not be kept"), std::string::npos);
+
+    b.store->SetSysCalls(fileio::RealSysCalls());
+    b.view.RebuildRows();
+    EXPECT_EQ(b.view.lastSave, Outcome::Done);
+    EXPECT_EQ(ReadAll(b.store->OtherVersionPath()), aBytes);
+    EXPECT_EQ(b.view.messages.size(), 2u);
+}
