@@ -38,7 +38,7 @@ public:
     enum class Outcome {
         Done,
         Missing,   // no file: nothing read, nothing created
-        Skipped,   // nothing done: saves are held back, or the user was told before
+        Skipped,   // nothing done: saves are held back (the user was told why when they were)
         Damaged,   // loading: read in part, the user was told
         Failed,    // the user was told (once); nothing was changed on disk
     };
