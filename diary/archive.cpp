@@ -16,11 +16,13 @@ constexpr std::uint16_t kUnicodeMarker = 0xFFFE;
 constexpr std::uint16_t kWordEscape = 0xFFFF;
 constexpr size_t kFileBufferBytes = 64 * 1024;
 
+long SysRead(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
+
 // Reads until `n` bytes are in or the file ends; returns the count, or -1 with errno.
-ssize_t ReadFully(int fd, char* out, size_t n) {
+ssize_t ReadFully(CArchive::ReadCall read, int fd, char* out, size_t n) {
     size_t got = 0;
     while (got < n) {
-        const ssize_t r = ::read(fd, out + got, n - got);
+        const ssize_t r = read(fd, out + got, n - got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -1;
         if (r == 0) break;
@@ -49,7 +51,8 @@ bool CArchive::Flush() {
 
 CArchive::CArchive(std::string_view bytes) : m_storing(false), m_in(bytes), m_total(bytes.size()) {}
 
-CArchive::CArchive(int fd, std::uint64_t size) : m_storing(false), m_total(size), m_fd(fd) {
+CArchive::CArchive(int fd, std::uint64_t size, ReadCall read)
+    : m_storing(false), m_total(size), m_fd(fd), m_read(read ? read : SysRead) {
     // Never more room than the file needs: a small file costs no big buffer.
     m_buffer.resize(static_cast<size_t>(std::clamp<std::uint64_t>(size, 16, kFileBufferBytes)));
     m_in = std::string_view(m_buffer.data(), 0);
@@ -121,7 +124,7 @@ bool CArchive::Need(size_t n) {
     m_base += m_pos;
     m_pos = 0;
     const std::uint64_t want = std::min<std::uint64_t>(m_buffer.size() - tail, m_total - m_base - tail);
-    const ssize_t got = ReadFully(m_fd, m_buffer.data() + tail, static_cast<size_t>(want));
+    const ssize_t got = ReadFully(m_read, m_fd, m_buffer.data() + tail, static_cast<size_t>(want));
     if (got < 0) m_readErrno = errno;
     m_in = std::string_view(m_buffer.data(), tail + (got > 0 ? static_cast<size_t>(got) : 0));
     if (m_in.size() < n) return Fail(Error::ReadFailed, Position());
@@ -137,7 +140,7 @@ bool CArchive::Take(char* out, size_t n) {
     // Long texts go straight from the file into their place.
     const size_t rest = n - here;
     if (rest >= m_buffer.size() / 2) {
-        const ssize_t got = ReadFully(m_fd, out + here, rest);
+        const ssize_t got = ReadFully(m_read, m_fd, out + here, rest);
         if (got < 0) m_readErrno = errno;
         m_base += m_in.size() + (got > 0 ? static_cast<std::uint64_t>(got) : 0);
         m_in = std::string_view(m_buffer.data(), 0);

@@ -41,8 +41,10 @@ public:
     // A loading archive over `bytes`, which must outlive it.
     explicit CArchive(std::string_view bytes);
     // A loading archive over an open file of `size` bytes (from fstat), read from
-    // its current offset. The descriptor stays the caller's.
-    CArchive(int fd, std::uint64_t size);
+    // its current offset. The descriptor stays the caller's. `read` stands in for
+    // read(2) (tests fail it).
+    using ReadCall = long (*)(int fd, void* buf, size_t count);
+    CArchive(int fd, std::uint64_t size, ReadCall read = nullptr);
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
@@ -92,6 +94,7 @@ private:
     std::uint64_t m_base = 0;  // offset of m_in[0] in the whole input
     std::uint64_t m_total = 0;
     int m_fd = -1;
+    ReadCall m_read = nullptr;
     std::string m_buffer;
     Error m_error = Error::None;
     std::uint64_t m_errorOffset = 0;

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "diary/archive.h"
 #include "diary/colourfile.h"
@@ -16,14 +18,16 @@ namespace {
 
 const char16_t* const kCaption = u"Diary";
 
-// Whether an existing file may be opened for writing at all: a save must not
-// replace a file it could not have written in place.
-bool CanOpenForWriting(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    ::close(fd);
-    return true;
-}
+// Kinds of problem a save can meet; each is told once until a save succeeds.
+const char* const kCannotWrite = "cannot write";
+const char* const kSaveFailed = "save failed";
+const char* const kNotDurable = "not durable";
+const char* const kAttributes = "attributes";
+const char* const kOtherCopy = "other copy";
+const char* const kOtherNotKept = "other copy not kept";
+
+const char* const kNotSavedThisRun =
+    " Changes are not saved during this run, so the file stays as it is.";
 
 std::string StampOf(std::int64_t seconds) {
     const CivilTime t = ToLocalCivil(seconds);
@@ -32,7 +36,23 @@ std::string StampOf(std::int64_t seconds) {
     return buf;
 }
 
+std::string ErrorText(int error) { return std::strerror(error); }
+
 }  // namespace
+
+void CDiaryStore::Seen::Remember(const struct stat& st) {
+    state = State::Present;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    size = st.st_size;
+    mtimeSec = st.st_mtim.tv_sec;
+    mtimeNsec = st.st_mtim.tv_nsec;
+}
+
+bool CDiaryStore::Seen::SameAs(const struct stat& st) const {
+    return state == State::Present && dev == st.st_dev && ino == st.st_ino && size == st.st_size &&
+           mtimeSec == st.st_mtim.tv_sec && mtimeNsec == st.st_mtim.tv_nsec;
+}
 
 CDiaryStore::CDiaryStore(CString dataDir, IDiaryView& view)
     : m_dataDir(std::move(dataDir)),
@@ -43,42 +63,141 @@ CDiaryStore::CDiaryStore(CString dataDir, IDiaryView& view)
 std::string CDiaryStore::DiaryPath() const { return ToUtf8(m_dataDir + kDiaryFile); }
 std::string CDiaryStore::ColourPath() const { return ToUtf8(m_dataDir + kColourFile); }
 
-void CDiaryStore::Tell(const std::string& text) { m_view.ShowMessage(FromUtf8(text), kCaption); }
+void CDiaryStore::Tell(const std::string& text) {
+    if (m_holdMessages) m_heldMessages.push_back(text);
+    else m_view.ShowMessage(FromUtf8(text), kCaption);
+}
 
-CDiaryStore::ReadOutcome CDiaryStore::PrepareForReading(const std::string& path, const char* consequence) {
-    if (!fileio::Exists(path)) return ReadOutcome::Missing;
-    if (fileio::Result r = fileio::ResetAttributes(path); !r.ok()) {
-        Tell("Cannot make \"" + path + "\" writable (" + r.Describe() + "). It was not read." + consequence);
+void CDiaryStore::TellOnce(const char* kind, const std::string& path, const std::string& text) {
+    if (m_told.insert(std::string(kind) + '\n' + path).second) Tell(text);
+}
+
+void CDiaryStore::HoldBack(DataFile& file, const std::string& path, const std::string& why) {
+    file.holdSaves = true;
+    Tell("Cannot read \"" + path + "\" (" + why + ")." + kNotSavedThisRun);
+}
+
+CDiaryStore::ReadOutcome CDiaryStore::PrepareForReading(const std::string& path, DataFile& file) {
+    struct stat st;
+    const fileio::Result found = fileio::StatFile(path, st, *m_sys);
+    if (found.status == fileio::Status::NotFound) {
+        file.seen.state = Seen::State::Absent;
+        return ReadOutcome::Missing;
+    }
+    if (!found.ok()) {
+        // Something is there that cannot be looked at: never take it for missing.
+        HoldBack(file, path, found.Describe());
+        return ReadOutcome::Failed;
+    }
+    if (fileio::Result r = fileio::ResetAttributes(path, *m_sys); !r.ok()) {
+        file.holdSaves = true;
+        Tell("Cannot make \"" + path + "\" writable (" + r.Describe() + "). It was not read." + kNotSavedThisRun);
         return ReadOutcome::Failed;
     }
     return ReadOutcome::Ready;
 }
 
-CDiaryStore::Outcome CDiaryStore::WriteDataFile(const std::string& path, const Producer& produce) {
-    if (fileio::Result r = fileio::ResetAttributes(path); !r.ok()) {
-        Tell("Cannot make \"" + path + "\" writable (" + r.Describe() + "). It was not saved.");
+std::string CDiaryStore::FreeName(const std::string& stem) const {
+    std::string name = stem;
+    for (int i = 2; fileio::Exists(name); ++i) name = stem + "-" + std::to_string(i);
+    return name;
+}
+
+bool CDiaryStore::KeepOtherVersion(const std::string& path, DataFile& file) {
+    if (file.seen.state == Seen::State::Unknown) return true;  // nothing read or written yet: nothing to compare
+    struct stat st;
+    const fileio::Result now = fileio::StatFile(path, st, *m_sys);
+    if (now.status == fileio::Status::NotFound) return true;  // removed meanwhile: nothing to keep
+    if (now.ok() && file.seen.SameAs(st)) return true;
+    const std::string copy = FreeName(path + ".other-" + StampOf(m_now()));
+    fileio::Result r = now;
+    if (r.ok()) r = fileio::CopyFile(path, copy, *m_sys);
+    if (!r.ok()) {
+        TellOnce(kOtherNotKept, path,
+                 "\"" + path + "\" was changed by another copy of the program, and its version could not be kept (" +
+                     r.Describe() + "), so it is not replaced. This window's changes are not saved.");
+        return false;
+    }
+    m_otherVersion = copy;
+    TellOnce(kOtherCopy, path,
+             "\"" + path + "\" was changed by another copy of the program since this one read it. That version is "
+             "kept as \"" + copy + "\", and this window's version is saved. Further versions of the other copy are "
+             "kept beside it in the same way.");
+    return true;
+}
+
+CDiaryStore::Outcome CDiaryStore::WriteDataFile(const std::string& path, DataFile& file, const Producer& produce) {
+    if (file.holdSaves) return Outcome::Skipped;
+    Outcome outcome;
+    {
+        // The look at the file, the kept version and the rename form one step
+        // among the copies of the program. Messages wait until the lock is
+        // given back: a message box must not hold up the other copies' saves.
+        const fileio::DirectoryLock lock(fileio::DirectoryOf(path));
+        m_holdMessages = true;
+        outcome = ReplaceFile(path, file, produce);
+        m_holdMessages = false;
+    }
+    for (const std::string& text : std::exchange(m_heldMessages, {})) Tell(text);
+    if (outcome == Outcome::Done) {
+        struct stat st;
+        // Without a look at the new file, the next save cannot tell another copy's
+        // version from this one's: it does not try.
+        if (fileio::StatFile(path, st, *m_sys).ok()) file.seen.Remember(st);
+        else file.seen.state = Seen::State::Unknown;
+        for (const char* kind : {kCannotWrite, kSaveFailed, kNotDurable, kAttributes, kOtherNotKept})
+            m_told.erase(std::string(kind) + '\n' + path);
+    }
+    return outcome;
+}
+
+CDiaryStore::Outcome CDiaryStore::ReplaceFile(const std::string& path, DataFile& file, const Producer& produce) {
+    const std::string notSaved = " The change is kept in this window but is not on disk yet.";
+    if (fileio::Result r = fileio::ResetAttributes(path, *m_sys); !r.ok()) {
+        TellOnce(kAttributes, path, "Cannot make \"" + path + "\" writable (" + r.Describe() + "). It was not saved." +
+                                        notSaved);
         return Outcome::Failed;
     }
-    if (!CanOpenForWriting(path)) return Outcome::Skipped;
-    fileio::AtomicFile file(path, *m_sys);
-    fileio::Result r = file.Open();
-    if (r.status == fileio::Status::NotFound || r.status == fileio::Status::OpenFailed) return Outcome::Skipped;
-    if (r.ok()) r = produce(file);
-    if (r.ok()) r = file.Commit();
+    // A file this user may not write is not replaced behind its back, even where
+    // the directory would allow the rename.
+    const int probe = m_sys->open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (probe < 0 && errno != ENOENT) {
+        TellOnce(kCannotWrite, path,
+                 "Cannot save \"" + path + "\": the file cannot be written (" + ErrorText(errno) + ")." + notSaved);
+        return Outcome::Failed;
+    }
+    if (probe >= 0) m_sys->close(probe);
+    if (!KeepOtherVersion(path, file)) return Outcome::Failed;
+
+    fileio::AtomicFile out(path, *m_sys);
+    fileio::Result r = out.Open();
+    if (r.status == fileio::Status::NotFound || r.status == fileio::Status::OpenFailed) {
+        TellOnce(kCannotWrite, path,
+                 "Cannot save \"" + path + "\": no new file can be made in its folder (" + r.Describe() + ")." +
+                     notSaved + " The file on disk is as it was before.");
+        return Outcome::Failed;
+    }
+    if (r.ok()) r = produce(out);
+    if (r.ok()) r = out.Commit();
+    if (r.replaced) {
+        TellOnce(kNotDurable, path,
+                 "\"" + path + "\" was saved, but the system could not confirm that the save is safely on disk (" +
+                     r.Describe() + "). If the computer stops before the disk catches up, the previous version may "
+                     "come back.");
+        return Outcome::Done;
+    }
     if (!r.ok()) {
-        Tell("Cannot save \"" + path + "\" (" + r.Describe() + "). The file on disk is as it was before.");
+        TellOnce(kSaveFailed, path,
+                 "Cannot save \"" + path + "\" (" + r.Describe() + "). The file on disk is as it was before." +
+                     notSaved);
         return Outcome::Failed;
     }
     return Outcome::Done;
 }
 
 bool CDiaryStore::KeepDamagedCopy(const std::string& path) {
-    std::string bytes;
-    if (!fileio::ReadFile(path, bytes).ok()) return false;
-    const std::string stem = path + ".damaged-" + StampOf(m_now());
-    std::string copy = stem;
-    for (int i = 2; fileio::Exists(copy); ++i) copy = stem + "-" + std::to_string(i);
-    if (!fileio::WriteFileAtomic(copy, bytes, *m_sys).ok()) return false;
+    const std::string copy = FreeName(path + ".damaged-" + StampOf(m_now()));
+    if (!fileio::CopyFile(path, copy, *m_sys).ok()) return false;
     m_damagedCopy = copy;
     return true;
 }
@@ -87,23 +206,38 @@ CDiaryStore::Outcome CDiaryStore::LoadDiary(CDiaryRecordList& records) {
     records.clear();
     m_damagedCopy.clear();
     const std::string path = DiaryPath();
-    switch (PrepareForReading(path, " Changes are not saved during this run, so the file stays as it is.")) {
+    switch (PrepareForReading(path, m_diary)) {
     case ReadOutcome::Missing: return Outcome::Missing;
-    case ReadOutcome::Failed:
-        m_bHoldSaves = true;  // the file is there but unread: a save now would replace it with less
-        return Outcome::Failed;
+    case ReadOutcome::Failed: return Outcome::Failed;
     case ReadOutcome::Ready: break;
     }
     int fd = -1;
-    std::uint64_t size = 0;
-    const fileio::Result opened = fileio::OpenForReading(path, fd, size);
-    if (opened.status == fileio::Status::NotFound) return Outcome::Missing;
-    if (!opened.ok()) return Outcome::Skipped;
+    struct stat st;
+    const fileio::Result opened = fileio::OpenForReading(path, fd, st, *m_sys);
+    if (opened.status == fileio::Status::NotFound) {
+        m_diary.seen.state = Seen::State::Absent;
+        return Outcome::Missing;
+    }
+    if (!opened.ok()) {
+        HoldBack(m_diary, path, opened.Describe());
+        return Outcome::Failed;
+    }
     // Read through a buffer: a big diary is never in memory twice.
-    CArchive ar(fd, size);
+    CArchive ar(fd, static_cast<std::uint64_t>(st.st_size), m_sys->read);
     const DiaryDecodeReport report = DecodeDiary(ar, records);
-    ::close(fd);
+    m_sys->close(fd);  // read-only: a failing close loses nothing
+    m_diary.seen.Remember(st);
 
+    if (ar.GetError() == CArchive::Error::ReadFailed) {
+        // The disk failed us (or the file shrank under us): the bytes may be
+        // sound, so no damaged copy is made and nothing replaces the file.
+        HoldBack(m_diary, path,
+                 (ar.ReadErrno() ? "read: " + ErrorText(ar.ReadErrno()) : std::string("the file ended early")) +
+                     "; " + std::to_string(records.size()) + (records.size() == 1 ? " record was" : " records were") +
+                     " read and are shown");
+        m_view.RebuildRows();
+        return Outcome::Failed;
+    }
     if (report.damaged) {
         std::string text = "The diary file \"" + path + "\" is damaged: " + report.reason + " (at byte " +
                            std::to_string(report.offset) + "). " + std::to_string(report.recordsRead) +
@@ -112,7 +246,7 @@ CDiaryStore::Outcome CDiaryStore::LoadDiary(CDiaryRecordList& records) {
             text += "The damaged file is kept as \"" + m_damagedCopy +
                     "\"; the diary is saved again with the records read.";
         } else {
-            m_bHoldSaves = true;
+            m_diary.holdSaves = true;
             text += "No copy of the damaged file could be made, so the diary will not be saved "
                     "during this run and the file stays as it is.";
         }
@@ -123,8 +257,7 @@ CDiaryStore::Outcome CDiaryStore::LoadDiary(CDiaryRecordList& records) {
 }
 
 CDiaryStore::Outcome CDiaryStore::SaveDiary(const CDiaryRecordList& records) {
-    if (m_bHoldSaves) return Outcome::Skipped;
-    return WriteDataFile(DiaryPath(), [&](fileio::AtomicFile& file) {
+    return WriteDataFile(DiaryPath(), m_diary, [&](fileio::AtomicFile& file) {
         // Written through a buffer: a big diary is never in memory twice.
         fileio::Result written;
         CArchive ar([&](std::string_view bytes) { return (written = file.Write(bytes)).ok(); });
@@ -135,24 +268,46 @@ CDiaryStore::Outcome CDiaryStore::SaveDiary(const CDiaryRecordList& records) {
 
 CDiaryStore::Outcome CDiaryStore::LoadColours() {
     const std::string path = ColourPath();
-    switch (PrepareForReading(path, "")) {
+    switch (PrepareForReading(path, m_colours)) {
     case ReadOutcome::Missing: return Outcome::Missing;
     case ReadOutcome::Failed: return Outcome::Failed;
     case ReadOutcome::Ready: break;
     }
     std::string bytes;
-    const fileio::Result r = fileio::ReadFile(path, bytes);
-    if (r.status == fileio::Status::NotFound) return Outcome::Missing;
-    if (r.status == fileio::Status::OpenFailed) return Outcome::Skipped;
+    int fd = -1;
+    struct stat st;
+    fileio::Result r = fileio::OpenForReading(path, fd, st, *m_sys);
+    if (r.status == fileio::Status::NotFound) {
+        m_colours.seen.state = Seen::State::Absent;
+        return Outcome::Missing;
+    }
+    if (r.ok()) {
+        // Bytes after the sixteenth are never read.
+        bytes.resize(kColourFileBytes);
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = m_sys->read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r = fileio::Result{fileio::Status::IoFailed, errno, "read"};
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+        m_sys->close(fd);
+    }
     if (!r.ok()) {
-        Tell("Cannot read \"" + path + "\" (" + r.Describe() + ").");
+        HoldBack(m_colours, path, r.Describe());
         return Outcome::Failed;
     }
+    m_colours.seen.Remember(st);
     StateColours colours{};
     const int count = DecodeColours(bytes, colours);
     for (int i = 0; i < count; ++i) m_view.SetStateColour(i, colours[i]);
     if (count == kStateCount) return Outcome::Done;
-    Tell("The colour file \"" + path + "\" is damaged: it holds " + std::to_string(bytes.size()) +
+    Tell("The colour file \"" + path + "\" is damaged: it holds " + std::to_string(st.st_size) +
          " of 16 bytes. " + std::to_string(count) + " of the 4 state colours " + (count == 1 ? "was" : "were") +
          " read; the others keep their defaults. The file is written afresh when the diary closes.");
     return Outcome::Damaged;
@@ -161,5 +316,6 @@ CDiaryStore::Outcome CDiaryStore::LoadColours() {
 CDiaryStore::Outcome CDiaryStore::SaveColours() {
     StateColours colours{};
     for (int i = 0; i < kStateCount; ++i) colours[i] = m_view.GetStateColour(i);
-    return WriteDataFile(ColourPath(), [&](fileio::AtomicFile& file) { return file.Write(EncodeColours(colours)); });
+    return WriteDataFile(ColourPath(), m_colours,
+                         [&](fileio::AtomicFile& file) { return file.Write(EncodeColours(colours)); });
 }

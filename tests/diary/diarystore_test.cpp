@@ -116,6 +116,19 @@ TEST_F(DiaryStore, ReadOnlyDiaryBecomesWritableOnLoadAndIsRewritten) {
     EXPECT_EQ(Hex(ReadAll(path)), Hex(Encoded(m_view.records)));
 }
 
+TEST_F(DiaryStore, ASaveWithRootsRightsLeavesTheFileToItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root's rights to give a file to another user";
+    const std::string path = Path("Diary.tmp");
+    WriteAll(path, Encoded({}));
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_EQ(m_store->SaveDiary({Record(1, 2, u"Fine", u"", u"", u"", u"")}), Outcome::Done);
+    const struct stat st = StatOf(path);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(DiaryStore, SaveThroughASymbolicLinkReplacesTheTarget) {
     ASSERT_EQ(::mkdir(Path("real").c_str(), 0700), 0);
     WriteAll(Path("real/Diary.tmp"), Encoded({}));

@@ -4,6 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// Aborts, naming the promise, when `ok` is false: the fuzzer reports the input.
+inline void FuzzCheck(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
 
 // Any bytes as a diary file: the records read must write out and read back
 // unchanged and undamaged.
@@ -11,3 +20,6 @@ int FuzzDiaryLoad(const std::uint8_t* data, size_t size);
 // Any bytes as a colour file: whole values only, and a full file writes back
 // as its first 16 bytes.
 int FuzzColourLoad(const std::uint8_t* data, size_t size);
+// Any bytes as a settings file (settings_fuzz_entry.cpp, linked with the
+// settings store): a value written reads back, and the others stay as they were.
+int FuzzSettingsRead(const std::uint8_t* data, size_t size);

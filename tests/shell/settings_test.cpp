@@ -1,9 +1,15 @@
 #include "platform/shell/settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include "tests/fuzz/fuzz_entries.h"
 
 namespace {
 
@@ -74,6 +80,90 @@ TEST_F(SettingsTest, WriteIntoMissingFolderCreatesIt) {
     CString v;
     ASSERT_TRUE(settings::ReadValue(u"Control Panel\\Desktop", u"WheelScrollLines", &v));
     EXPECT_EQ(v, u"7");
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST_F(SettingsTest, ANewStoreIsPrivateToTheUser) {
+    const mode_t old = ::umask(022);
+    ASSERT_TRUE(settings::WriteValue(u"Control Panel\\Desktop", u"WheelScrollLines", u"4"));
+    ::umask(old);
+    EXPECT_EQ(ModeOf(path_), 0600u);
+    EXPECT_EQ(ModeOf((dir_ / "sub").string()), 0700u);
+    EXPECT_EQ(ModeOf(dir_.string()), 0700u);
+    // The rewrite leaves no temporary file behind.
+    ASSERT_TRUE(settings::WriteValue(u"Control Panel\\Desktop", u"WheelScrollLines", u"5"));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / "sub")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(SettingsTest, StrangeStoresAreReadWithBoundedEffortAndNeverReplaced) {
+    const std::string wheel = "[Control Panel\\Desktop]\nWheelScrollLines=9\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"at the size limit", [&] { WriteFile(wheel + std::string(settings::kMaxStoreBytes - wheel.size(), 'x')); },
+         true},
+        {"one byte past the limit",
+         [&] { WriteFile(wheel + std::string(settings::kMaxStoreBytes - wheel.size() + 1, 'x')); }, false},
+        {"a line of a million brackets", [&] { WriteFile(wheel + "[" + std::string(900000, '[')); }, true},
+        {"a pipe in its place", [&] {
+             std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
+             ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+         }, false},
+        {"a folder in its place", [&] { std::filesystem::create_directories(path_); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        c.make();
+        const bool regular = std::filesystem::is_regular_file(path_);
+        const std::string before = regular ? ReadText(path_) : "";
+        CString v;
+        EXPECT_EQ(settings::ReadValue(u"control panel\\desktop", u"wheelscrolllines", &v), c.readable);
+        if (c.readable) {
+            EXPECT_EQ(v, u"9");
+            continue;
+        }
+        EXPECT_FALSE(settings::WriteValue(u"Control Panel\\Desktop", u"WheelScrollLines", u"1"));
+        if (regular) EXPECT_EQ(ReadText(path_), before);
+        else EXPECT_FALSE(std::filesystem::is_regular_file(path_));
+    }
+}
+
+TEST_F(SettingsTest, WordsThatWouldNotReadBackAreRefused) {
+    WriteFile("[A]\nx=1\n");
+    const std::u16string cases[][3] = {
+        {u"A", u"x", u"2\n[B]"}, {u"A\nB", u"x", u"2"}, {u"A]", u"x", u"2"}, {u"A", u"x=y", u"2"},
+        {u"A", u" x", u"2"},      {u"A", u";x", u"2"},    {u"A", u"", u"2"},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(settings::WriteValue(c[0], c[1], c[2])) << ToUtf8(c[1]);
+    EXPECT_EQ(ReadText(path_), "[A]\nx=1\n");
+}
+
+TEST(SettingsFuzzCorpus, SeedsReplay) {
+    const std::filesystem::path dir = std::filesystem::path(VELMORA_FUZZ_CORPUS) / "settings_read";
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string bytes = ReadText(e.path().string());
+        SCOPED_TRACE(e.path().string());
+        EXPECT_EQ(FuzzSettingsRead(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        ++files;
+    }
+    EXPECT_GT(files, 0u);
 }
 
 TEST(SettingsPath, FollowsXdgConfigHome) {
