@@ -79,7 +79,8 @@ public:
     }
 
     // One line of state: the grid's place in the window, the column widths,
-    // the headings in order, the first data rows' numbers, the sort.
+    // the headings in order, the first data rows' numbers, the sort, and the
+// first data rows' titles.
     void Report(const char* what) {
         if (!m_options.report) return;
         CRect window, grid;
@@ -96,6 +97,9 @@ public:
         for (int r = 1; r < std::min(m_grid.GetRowCount(), 6); ++r)
             line += (r > 1 ? "," : "") + ToUtf8(m_grid.GetCellText(r, 0));
         line += " sort=" + std::to_string(m_grid.sorting.sortColumn) + (m_grid.sorting.sortAscending ? ",asc" : ",desc");
+        line += " titles=";   // last: titles hold spaces
+        for (int r = 1; r < std::min(m_grid.GetRowCount(), 6); ++r)
+            line += (r > 1 ? "|" : "") + ToUtf8(m_grid.GetCellText(r, 1));
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
