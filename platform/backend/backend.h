@@ -114,6 +114,9 @@ public:
     virtual bool GetClipboardText(CString* text) = 0;
     virtual bool SetClipboardText(const CString& text) = 0;
 
+    // The short warning sound that tells the user an input was refused.
+    virtual void Beep() {}
+
     // Event source. Poll returns false when nothing is waiting. Wait blocks up
     // to timeoutMs (-1: no limit) until an event, a wake-up or a watched file
     // descriptor is ready; it returns false when no event can ever arrive (a

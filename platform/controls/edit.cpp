@@ -6,6 +6,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 struct EditState {
     CString text;
@@ -18,7 +19,7 @@ struct EditState {
     int undoCaret = 0;
     bool canUndo = false;
     bool modified = false;
-    int limit = 30000;
+    int limit = -1;      // what typing and pasting may fill; -1: the style's default
     bool selecting = false;
     int desiredX = -1;   // kept across Up/Down
     int barMax = -1, barPage = -1, barPos = -1;
@@ -53,9 +54,11 @@ EditState& CEdit::S() const { return EditStates::Of(m_hWnd); }
 bool CEdit::Multi() const { return (GetStyle() & ES_MULTILINE) != 0; }
 
 void CEdit::GetSel(int& start, int& end) const {
-    LRESULT r = ::SendMessage(m_hWnd, EM_GETSEL, 0, 0);
-    start = LOWORD(std::uintptr_t(r));
-    end = HIWORD(std::uintptr_t(r));
+    // Through the out-parameters: the packed result only holds 16-bit positions.
+    DWORD a = 0, b = 0;
+    ::SendMessage(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    start = int(a);
+    end = int(b);
 }
 void CEdit::SetSel(int start, int end, BOOL) { ::SendMessage(m_hWnd, EM_SETSEL, WPARAM(start), LPARAM(end)); }
 void CEdit::ReplaceSel(const char16_t* text, BOOL canUndo) {
@@ -235,7 +238,7 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case EM_REPLACESEL: {
         auto* t = reinterpret_cast<const char16_t*>(lParam);
-        Insert(t ? CString(t) : CString(), wParam != 0);
+        Insert(t ? CString(t) : CString(), wParam != 0, false);
         return 0;
     }
     case EM_GETMODIFY:
@@ -244,7 +247,7 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         S().modified = wParam != 0;
         return 0;
     case EM_LIMITTEXT:
-        S().limit = wParam ? int(std::min<WPARAM>(wParam, 0x7FFFFFFE)) : 0x7FFFFFFE;
+        S().limit = wParam ? int(std::min<WPARAM>(wParam, WPARAM(kNoTextLimit))) : kNoTextLimit;
         return 0;
     case EM_GETLINECOUNT:
         return LRESULT(Layout().size());
@@ -376,7 +379,7 @@ void CEdit::OnKeyDown(UINT vk) {
         else if (shift) PasteClipboard();
         break;
     case VK_RETURN:
-        if (Multi() && !(GetStyle() & ES_READONLY)) Insert(u"\r\n", true);
+        if (Multi() && !(GetStyle() & ES_READONLY)) Insert(u"\r\n", true, true);
         break;
     default:
         if (ctrl && !shift) {
@@ -408,7 +411,7 @@ void CEdit::OnChar(char16_t ch) {
     CString t(1, ch);
     if (style & ES_UPPERCASE) t[0] = (ch >= u'a' && ch <= u'z') ? char16_t(ch - 32) : ch;
     if (style & ES_LOWERCASE) t[0] = (ch >= u'A' && ch <= u'Z') ? char16_t(ch + 32) : ch;
-    Insert(t, true);
+    Insert(t, true, true);
 }
 
 // ---------------------------------------------------------------- mouse
@@ -483,7 +486,24 @@ void CEdit::SaveUndo() {
     s.canUndo = true;
 }
 
-bool CEdit::Insert(CString t, bool undoable) {
+int CEdit::InputLimit() const {
+    int limit = S().limit;
+    if (limit >= 0) return limit;
+    // A multi-line box holds whatever is typed or pasted (record texts have
+    // no length of their own); a one-line box keeps the customary bound.
+    return Multi() ? kNoTextLimit : kDefaultLineLimit;
+}
+
+bool CEdit::RefuseInput() {
+    // Refused input is never dropped silently: the user hears it, the parent
+    // is told.
+    MessageBeep(0);
+    WindowAliveGuard alive(this);
+    NotifyParent(this, EN_MAXTEXT);
+    return alive.Alive();
+}
+
+bool CEdit::Insert(CString t, bool undoable, bool byUser) {
     EditState& s = S();
     if (!Multi()) {
         auto br = t.find_first_of(u"\r\n");
@@ -505,13 +525,13 @@ bool CEdit::Insert(CString t, bool undoable) {
         t = n;
     }
     int lo = std::min(s.anchor, s.caret), hi = std::max(s.anchor, s.caret);
-    int room = s.limit - (int(s.text.size()) - (hi - lo));
+    // What the program sets is never cut; limits hold against the user only.
+    int room = byUser ? InputLimit() - (int(s.text.size()) - (hi - lo)) : kNoTextLimit;
     if (room < int(t.size())) {
         t.resize(std::size_t(std::max(0, room)));
-        NotifyParent(this, EN_MAXTEXT);
-        if (!::IsWindow(m_hWnd)) return false;
+        if (!RefuseInput()) return false;
     }
-    if (!Multi() && !(GetStyle() & ES_AUTOHSCROLL)) {
+    if (byUser && !Multi() && !(GetStyle() & ES_AUTOHSCROLL)) {
         // Without sideways scrolling the text must fit the box: take as much
         // as fits and refuse the rest.
         CString before = s.text.substr(0, std::size_t(lo));
@@ -532,8 +552,7 @@ bool CEdit::Insert(CString t, bool undoable) {
         }
         if (n < t.size()) {
             t.resize(n);
-            NotifyParent(this, EN_MAXTEXT);
-            if (!::IsWindow(m_hWnd)) return false;
+            if (!RefuseInput()) return false;
         }
     }
     if (t.empty() && lo == hi) return false;
@@ -581,7 +600,7 @@ void CEdit::PasteClipboard() {
     CString t;
     Backend* b = GetBackend();
     if (!b || !b->GetClipboardText(&t)) return;
-    Insert(t, true);
+    Insert(t, true, true);
 }
 
 int CEdit::PrevChar(int pos) const {

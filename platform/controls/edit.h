@@ -19,6 +19,11 @@
 
 struct EditState;
 
+// Typing and pasting stop here in a one-line edit unless SetLimitText says
+// otherwise; a multi-line edit and the program's own text have no bound.
+constexpr int kDefaultLineLimit = 30000;
+constexpr int kNoTextLimit = 0x7FFFFFFE;
+
 class CEdit : public CWnd {
 public:
     using CWnd::Create;  // keep the generic form reachable beside this one
@@ -70,7 +75,10 @@ private:
     void OnPaint();
 
     void MoveCaret(int pos, bool extend);
-    bool Insert(CString text, bool user);
+    // byUser: typed or pasted, so the length and width limits apply.
+    bool Insert(CString text, bool undoable, bool byUser);
+    int InputLimit() const;
+    bool RefuseInput();   // false when the window died on the way
     void DeleteRange(int from, int to);
     void DeleteSelection();
     void SaveUndo();

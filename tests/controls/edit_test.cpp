@@ -174,6 +174,104 @@ TEST_F(Edits, WithoutAutoScrollTypingStopsAtTheBoxWidth) {
     EXPECT_TRUE(inkNearRight);
 }
 
+namespace {
+// Record-like text: words and line breaks, n characters.
+CString LongText(std::size_t n) {
+    CString t;
+    const CString piece = u"diary entry words \u00e9t\u00e9\r\n";
+    while (t.size() < n) t += piece;
+    t.resize(n);
+    if (!t.empty() && t.back() == u'\r') t.back() = u'x';   // no half line break at the end
+    return t;
+}
+}  // namespace
+
+// A record's text has no length of its own: nothing the program sets or the
+// user pastes into a multi-line box may be cut, and what a one-line box
+// refuses is heard, never silently dropped.
+TEST_F(Edits, LongTextIsKeptWholeAndRefusedInputBeeps) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, 10, 10, 200, 60);
+    t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 80, 200, 14);
+    t.Add(WC_EDIT, 3, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 100, 200, 14);
+    t.Add(WC_EDIT, 4, u"", WS_TABSTOP | WS_BORDER, 10, 120, 30, 14);
+    CEdit* multi = Open(1);
+    ASSERT_NE(multi, nullptr);
+    auto* single = dynamic_cast<CEdit*>(dlg.GetDlgItem(2));
+    auto* limited = dynamic_cast<CEdit*>(dlg.GetDlgItem(3));
+    auto* narrow = dynamic_cast<CEdit*>(dlg.GetDlgItem(4));
+    auto beeps = [&] { return screen.backend().BeepCount(); };
+    auto maxTextNotes = [&](int id) { return dlg.Count(id, EN_MAXTEXT); };
+
+    // Set by the program: read back whole, in both kinds of box.
+    CString forty = LongText(40000);
+    multi->SetWindowText(forty);
+    EXPECT_EQ(multi->GetWindowTextLength(), 40000);
+    EXPECT_TRUE(multi->GetWindowText() == forty);
+    CString line(40000, u'a');
+    single->SetWindowText(line);
+    EXPECT_EQ(single->GetWindowTextLength(), 40000) << "program text is never cut, one-line boxes too";
+    multi->SetWindowText(u"");
+    multi->ReplaceSel(forty.c_str());
+    EXPECT_EQ(multi->GetWindowTextLength(), 40000) << "nor text the program inserts";
+    EXPECT_EQ(beeps(), 0);
+
+    // A 300 KB paste arrives whole; the caret ends after it (beyond 16 bits).
+    CString big = LongText(300000);
+    multi->SetWindowText(u"");
+    screen.backend().SetClipboardText(big);
+    dlg.GotoDlgCtrl(multi);
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(multi->GetWindowTextLength(), 300000);
+    EXPECT_TRUE(multi->GetWindowText() == big);
+    EXPECT_EQ(Sel(multi), std::make_pair(300000, 300000));
+    screen.Type(u"!");
+    EXPECT_EQ(multi->GetWindowTextLength(), 300001) << "typing goes on past any old bound";
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(maxTextNotes(1), 0);
+
+    // A one-line box keeps its bound against the user, audibly.
+    single->SetWindowText(u"");
+    dlg.GotoDlgCtrl(single);
+    screen.backend().SetClipboardText(CString(40000, u'b'));
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(single->GetWindowTextLength(), kDefaultLineLimit);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(maxTextNotes(2), 1);
+
+    // A set limit refuses the next key with a beep, each time.
+    limited->SetLimitText(3);
+    dlg.GotoDlgCtrl(limited);
+    screen.Type(u"12345");
+    EXPECT_EQ(limited->GetWindowText(), u"123");
+    EXPECT_EQ(beeps(), 3);
+    EXPECT_EQ(maxTextNotes(3), 2);
+
+    // A box without sideways scrolling refuses what passes its width, audibly.
+    dlg.GotoDlgCtrl(narrow);
+    screen.Type(CString(20, u'W'));
+    int kept = narrow->GetWindowTextLength();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 20);
+    EXPECT_EQ(beeps(), 3 + (20 - kept));
+}
+
+// The record editor's path: a long Content exchanged into the box and back
+// on OK comes back whole.
+TEST_F(Edits, LongTextSurvivesTheDialogRoundTrip) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, 10, 10, 200, 60);
+    t.Add(WC_BUTTON, IDOK, u"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 120, 50, 14);
+    const CString original = LongText(40000);
+    CString content = original;
+    dlg.exchange = [&](CDataExchange* dx) { DDX_Text(dx, 1, content); };
+    screen.Step([&] {
+        screen.Key(VK_TAB);   // from the text to OK
+        screen.Key(VK_SPACE);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(content.size(), original.size());
+    EXPECT_TRUE(content == original);
+}
+
 TEST_F(Edits, EnterMakesANewLineOnlyWithWantReturn) {
     t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, 10, 10, 200, 60);
     t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | WS_VSCROLL, 10, 80, 200, 30);

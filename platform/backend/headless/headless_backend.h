@@ -41,6 +41,7 @@ public:
     bool CaptureScreen(Surface* out) const override;
     bool GetClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
+    void Beep() override { ++m_beeps; }
     bool PollEvent(RawEvent* event) override;
     bool WaitForEvents(int timeoutMs) override;
     void Wake() override {}
@@ -79,6 +80,7 @@ public:
     CString NativeWindowTitle(NativeWindowId id) const;
     NativeWindowFlags NativeWindowFlagsOf(NativeWindowId id) const;
     int PresentCount() const { return m_presents; }
+    int BeepCount() const { return m_beeps; }
 
     static constexpr std::uint32_t kDesktopPixel = 0x003A6EA5;   // the classic desktop blue
 
@@ -119,4 +121,5 @@ private:
     CString m_clipboard;
     bool m_hasClipboard = false;
     int m_presents = 0;
+    int m_beeps = 0;
 };

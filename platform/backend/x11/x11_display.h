@@ -50,6 +50,10 @@ public:
     bool CaptureScreen(Surface* out) const override;
     bool GetClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
+    void Beep() override {
+        XBell(m_dpy, 0);
+        XFlush(m_dpy);
+    }
     bool PollEvent(RawEvent* event) override;
     bool WaitForEvents(int timeoutMs) override;
     void Wake() override;
