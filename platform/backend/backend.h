@@ -60,6 +60,9 @@ enum class RawEventKind {
     // screen rectangle. Backends do not report the window system's own
     // SetNativeWindowRect calls back.
     NativeRectChanged,
+    // Another client (a window manager's kill, a user's tool) destroyed a
+    // top-level window's native window; the window system still has it.
+    NativeDestroyed,
 };
 
 struct RawEvent {

@@ -153,6 +153,9 @@ void NotifySizeChanged(WindowRec* r, bool moved, bool sized);
 // SetWindowPos, without asking the display again.
 void TakeNativeRect(WindowRec* r, const CRect& screenRect);
 void RestackNatives();
+// A new native window for a top-level window whose old one another client
+// destroyed, shown, stacked and repainted as the window is.
+void RenewNativeWindow(WindowRec* r);
 void UpdateNonClient(WindowRec* r);           // after style or scroll-bar visibility change
 
 // Painting (paint.cpp).

@@ -190,6 +190,7 @@ TEST_F(X11Windows, AWindowDestroyedBehindOurBackIsLoggedAndIgnored) {
     victim.MoveWindow(120, 120, 90, 90);
     victim.SetWindowText(u"still here");
     Settle(200);
+    EXPECT_EQ(victim.closeRequests, 1) << "the loss is the ordinary close";
     victim.ShowWindow(SW_HIDE);
     victim.DestroyWindow();
     Settle(100);
@@ -200,6 +201,49 @@ TEST_F(X11Windows, AWindowDestroyedBehindOurBackIsLoggedAndIgnored) {
     COLORREF c = CLR_INVALID;
     ASSERT_TRUE(m_x11->ReadScreenPixel(CPoint(450, 150), &c));
     EXPECT_EQ(c, RGB(10, 200, 10));
+}
+
+// A main window that ends the program when it is destroyed, as the diary's does.
+class MainWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_CLOSE) ++closes;
+        if (msg == WM_DESTROY) PostQuitMessage(0);
+        return CWnd::WindowProc(msg, w, l);
+    }
+    int closes = 0;
+};
+
+// xdotool windowclose destroys the X window as a window manager's kill or
+// xkill would: the program closes the window the ordinary way, and a main
+// window's close ends the program; a window that refuses stays on screen.
+TEST_F(X11Windows, AWindowDestroyedByAnotherClientIsClosedTheOrdinaryWay) {
+    TestWnd stubborn(RGB(30, 30, 200));
+    ASSERT_TRUE(stubborn.CreateTop(u"stubborn", CRect(300, 100, 400, 200)));
+    MainWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, u"main window", WS_POPUP | WS_VISIBLE, CRect(100, 100, 200, 200), nullptr, 0));
+    unsigned long mainX = XId(main), stubbornX = XId(stubborn);
+    ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(mainX) && m_peer->Viewable(stubbornX); }));
+
+    ASSERT_EQ(RunTool("xdotool windowclose " + std::to_string(stubbornX)), 0);
+    ASSERT_TRUE(PumpUntil([&] { return stubborn.closeRequests == 1; }));
+    unsigned long renewed = 0;
+    EXPECT_TRUE(PumpUntil([&] { return (renewed = XId(stubborn)) != 0 && m_peer->Viewable(renewed); }))
+        << "it refused to close, so it is shown again";
+    EXPECT_NE(renewed, stubbornX);
+
+    ASSERT_EQ(RunTool("xdotool windowclose " + std::to_string(mainX)), 0);
+    bool quit = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        MSG m;
+        while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) quit = true;
+            else ::DispatchMessage(&m);
+        }
+        return quit;
+    }));
+    EXPECT_EQ(main.closes, 1);
+    EXPECT_EQ(main.m_hWnd, nullptr) << "closed and destroyed: the program ends";
 }
 
 TEST_F(X11Windows, UncoveredPixelsAreShownAgainAndResizesReachTheDisplay) {

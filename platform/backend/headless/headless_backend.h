@@ -57,6 +57,9 @@ public:
     void InjectKey(UINT vk, bool down, char16_t typed = 0);
     void InjectText(const CString& text);       // one Char event per character
     void InjectCloseRequest(NativeWindowId id);
+    // Another client destroys the native window: it leaves the screen now,
+    // and the window system hears of it on its next turn.
+    void InjectNativeDestroyed(NativeWindowId id);
     // Moves the clock; the window system's driver steps through timer due
     // times so each timer fires when the clock passes it.
     void SetClock(std::uint64_t nowMs) { if (nowMs > m_now) m_now = nowMs; }

@@ -332,10 +332,12 @@ void X11Display::HandleXEvent(XEvent& xe) {
     case DestroyNotify:
         if (n && xe.xdestroywindow.window == n->win) {
             // Someone else destroyed it: keep the record so the window
-            // system's calls find nothing to do.
+            // system's calls find nothing to do, and let the window system
+            // close the window the ordinary way.
             std::fprintf(stderr, "x11: window 0x%lx was destroyed by another client\n", n->win);
             n->gone = true;
             if (m_grabWanted == id) m_grabbed = false;
+            Queue(RawEventKind::NativeDestroyed, id);
         }
         break;
     case MappingNotify:
