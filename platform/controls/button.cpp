@@ -11,6 +11,10 @@ struct ButtonState {
     bool pushed = false;
     bool tracking = false;   // the mouse pressed it and holds the capture
     bool spaceDown = false;
+    // Between WM_SETFOCUS and WM_KILLFOCUS. Painting asks this, not
+    // GetFocus: while the kill message runs the focus has not moved yet, so
+    // a repaint then would draw the focus rectangle again and keep it.
+    bool focused = false;
 };
 using States = ControlStateTable<ButtonState>;
 
@@ -162,12 +166,14 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == u' ') return 0;
         break;
     case WM_SETFOCUS:
+        States::Of(self).focused = true;
         Repaint();
         NotifyDialogFocus(this);
         return 0;
     case WM_KILLFOCUS: {
         ButtonState& s = States::Of(self);
         s.spaceDown = false;
+        s.focused = false;
         if (s.pushed && !s.tracking) SetState(FALSE);
         Repaint();
         return 0;
@@ -242,7 +248,7 @@ void CButton::OnPaint() {
         dis.CtlType = ODT_BUTTON;
         dis.CtlID = UINT(GetDlgCtrlID());
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (s.pushed ? ODS_SELECTED : 0) | (GetFocus() == this ? ODS_FOCUS : 0) |
+        dis.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) |
                         (IsWindowEnabled() ? 0 : ODS_DISABLED);
         dis.hwndItem = m_hWnd;
         dis.hDC = dc.GetSafeHdc();
@@ -285,7 +291,7 @@ static void DrawButtonText(CDC& dc, const CString& text, CRect rc, UINT format, 
 
 void CButton::PaintPushButton(CDC& dc, const CRect& client) {
     ButtonState& s = States::Of(m_hWnd);
-    bool focused = GetFocus() == this;
+    bool focused = s.focused;
     bool isDefault = (GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     CRect rc = client;
     dc.FillSolidRect(rc, GetSysColor(COLOR_BTNFACE));
@@ -350,7 +356,7 @@ void CButton::PaintCheckOrRadio(CDC& dc, const CRect& rc, bool radio) {
     dc.SetTextColor(textColour);
     CString text = GetWindowText();
     DrawButtonText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
-    if (GetFocus() == this && !text.empty()) {
+    if (s.focused && !text.empty()) {
         CRect m = t;
         dc.DrawText(text, &m, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
         int h = m.Height();
