@@ -15,7 +15,7 @@
 // Our headers come before Xlib's, whose macros (None, Expose, FocusOut,
 // Status...) would otherwise rewrite our names.
 #include "platform/backend/x11/x11_backend.h"
-#include "platform/win/messages.h"
+#include "platform/win/keys_cursors.h"
 
 constexpr RawEventKind kRawExpose = RawEventKind::Expose;
 constexpr RawEventKind kRawFocusOut = RawEventKind::FocusOut;
