@@ -79,217 +79,216 @@ BOOL CEdit::SetReadOnly(BOOL readOnly) { return BOOL(SendMessage(EM_SETREADONLY,
 // ---------------------------------------------------------------- messages
 
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND self = m_hWnd;
     switch (message) {
-    case WM_GETDLGCODE: {
-        UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (Multi()) {
-            code |= DLGC_WANTALLKEYS;
-            if (auto* m = reinterpret_cast<MSG*>(lParam); m && m->message == WM_KEYDOWN) {
-                // Enter belongs to the dialog unless the edit wants it; Esc
-                // and Tab always do.
-                if ((m->wParam == VK_RETURN && !(GetStyle() & ES_WANTRETURN)) || m->wParam == VK_ESCAPE ||
-                    m->wParam == VK_TAB)
-                    code &= ~DLGC_WANTALLKEYS;
-            }
-        }
-        return code;
-    }
-    case WM_CREATE: {
-        // The creation text (a template's) is the first content.
-        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        S().vbar = cs && (cs->style & WS_VSCROLL);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            WindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cs->lpszName));
-        return 0;
-    }
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT: {
-        EditState& s = S();
-        auto* t = reinterpret_cast<const char16_t*>(lParam);
-        s.text = t ? CString(t) : CString();
-        if (!Multi()) {
-            auto br = s.text.find_first_of(u"\r\n");
-            if (br != CString::npos) s.text.resize(br);
-        }
-        s.anchor = s.caret = 0;
-        s.scrollX = 0;
-        s.firstLine = 0;
-        s.canUndo = false;
-        s.modified = false;
-        UpdateScrollBar();
-        Invalidate(FALSE);
-        return TRUE;
-    }
-    case WM_GETTEXT:
-        return CopyTextOut(S().text, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return LRESULT(S().text.size());
-    case WM_KEYDOWN:
-        OnKeyDown(UINT(wParam));
-        return 0;
-    case WM_CHAR:
-        OnChar(char16_t(wParam));
-        return 0;
+    case WM_GETDLGCODE: return OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_CREATE: return OnCreate(reinterpret_cast<const CREATESTRUCT*>(lParam));
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: return OnSetText(reinterpret_cast<const char16_t*>(lParam));
+    case WM_GETTEXT: return CopyTextOut(S().text, wParam, lParam);
+    case WM_GETTEXTLENGTH: return LRESULT(S().text.size());
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam)); return 0;
+    case WM_CHAR: OnChar(char16_t(wParam)); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), message == WM_LBUTTONDBLCLK);
         return 0;
-    case WM_MOUSEMOVE: {
-        EditState& s = S();
-        if (s.selecting) {
-            s.caret = CharFromPoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-            EnsureCaretVisible();
-            Invalidate(FALSE);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        if (S().selecting) {
-            S().selecting = false;
-            if (GetCapture() == this) ::ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (EditStates::Has(self)) S().selecting = false;
-        return 0;
-    case WM_SETFOCUS:
-        Invalidate(FALSE);
-        NotifyDialogFocus(this);
-        if (::IsWindow(self)) NotifyParent(this, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        Invalidate(FALSE);
-        NotifyParent(this, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        Invalidate(FALSE);
-        return 0;
-    case WM_SIZE:
-        UpdateScrollBar();
-        Invalidate(FALSE);
-        return 0;
-    case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), short(HIWORD(wParam)));
-        return 0;
+    case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(); return 0;
+    case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_KILLFOCUS: OnKillFocus(); return 0;
+    case WM_ENABLE: Invalidate(FALSE); return 0;
+    case WM_SIZE: OnSize(); return 0;
+    case WM_VSCROLL: OnVScroll(LOWORD(wParam), short(HIWORD(wParam))); return 0;
     case WM_MOUSEWHEEL:
-        if (Multi()) {
-            int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-            for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-            return 0;
-        }
-        break;
-    case WM_COPY:
-        CopySelection();
+        if (!Multi()) break;
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
-    case WM_CUT:
-        if (GetStyle() & ES_READONLY) return 0;
-        CopySelection();
-        DeleteSelection();
-        return 0;
-    case WM_PASTE:
-        PasteClipboard();
-        return 0;
-    case WM_CLEAR:
-        if (!(GetStyle() & ES_READONLY)) DeleteSelection();
-        return 0;
+    case WM_COPY: CopySelection(); return 0;
+    case WM_CUT: OnCut(); return 0;
+    case WM_PASTE: PasteClipboard(); return 0;
+    case WM_CLEAR: OnClear(); return 0;
     case WM_UNDO:
-    case EM_UNDO: {
-        EditState& s = S();
-        if (!s.canUndo) return FALSE;
-        std::swap(s.text, s.undoText);
-        std::swap(s.anchor, s.undoAnchor);
-        std::swap(s.caret, s.undoCaret);
-        s.anchor = std::min<int>(s.anchor, int(s.text.size()));
-        s.caret = std::min<int>(s.caret, int(s.text.size()));
-        Changed();
-        return TRUE;
-    }
-    case EM_CANUNDO:
-        return S().canUndo;
-    case EM_EMPTYUNDOBUFFER:
-        S().canUndo = false;
-        return 0;
-    case EM_GETSEL: {
-        EditState& s = S();
-        DWORD a = DWORD(std::min(s.anchor, s.caret)), b = DWORD(std::max(s.anchor, s.caret));
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
-        return LRESULT(MAKELPARAM(int(a), int(b)));
-    }
-    case EM_SETSEL: {
-        EditState& s = S();
-        int n = int(s.text.size());
-        int a = int(std::intptr_t(wParam)), b = int(lParam);
-        if (a < 0) {
-            s.anchor = s.caret;   // -1 takes the selection away
-        } else {
-            if (b < 0 || b > n) b = n;
-            s.anchor = std::clamp(a, 0, n);
-            s.caret = std::clamp(b, 0, n);
-        }
-        EnsureCaretVisible();
-        Invalidate(FALSE);
-        return 0;
-    }
-    case EM_REPLACESEL: {
-        auto* t = reinterpret_cast<const char16_t*>(lParam);
-        Insert(t ? CString(t) : CString(), wParam != 0, false);
-        return 0;
-    }
-    case EM_GETMODIFY:
-        return S().modified;
-    case EM_SETMODIFY:
-        S().modified = wParam != 0;
-        return 0;
+    case EM_UNDO: return OnUndo();
+    case EM_CANUNDO: return S().canUndo;
+    case EM_EMPTYUNDOBUFFER: S().canUndo = false; return 0;
+    case EM_GETSEL: return OnGetSel(reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case EM_SETSEL: OnSetSel(int(std::intptr_t(wParam)), int(lParam)); return 0;
+    case EM_REPLACESEL: OnReplaceSel(reinterpret_cast<const char16_t*>(lParam), wParam != 0); return 0;
+    case EM_GETMODIFY: return S().modified;
+    case EM_SETMODIFY: S().modified = wParam != 0; return 0;
     case EM_LIMITTEXT:
         S().limit = wParam ? int(std::min<WPARAM>(wParam, WPARAM(kNoTextLimit))) : kNoTextLimit;
         return 0;
-    case EM_GETLINECOUNT:
-        return LRESULT(Layout().size());
-    case EM_GETFIRSTVISIBLELINE:
-        return Multi() ? S().firstLine : 0;
-    case EM_LINEINDEX: {
-        auto lines = Layout();
-        int l = int(std::intptr_t(wParam));
-        if (l < 0) l = LineOf(lines, S().caret);
-        return l < int(lines.size()) ? lines[std::size_t(l)].start : -1;
-    }
-    case EM_LINEFROMCHAR: {
-        int p = int(std::intptr_t(wParam));
-        if (p < 0) p = S().caret;
-        return LineOf(Layout(), p);
-    }
-    case EM_LINELENGTH: {
-        auto lines = Layout();
-        int l = LineOf(lines, int(std::intptr_t(wParam)) < 0 ? S().caret : int(wParam));
-        return lines[std::size_t(l)].end - lines[std::size_t(l)].start;
-    }
-    case EM_SETREADONLY:
-        ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
-        Invalidate(FALSE);
-        return TRUE;
+    case EM_GETLINECOUNT: return LRESULT(Layout().size());
+    case EM_GETFIRSTVISIBLELINE: return Multi() ? S().firstLine : 0;
+    case EM_LINEINDEX: return OnLineIndex(int(std::intptr_t(wParam)));
+    case EM_LINEFROMCHAR: return OnLineFromChar(int(std::intptr_t(wParam)));
+    case EM_LINELENGTH: return OnLineLength(int(std::intptr_t(wParam)));
+    case EM_SETREADONLY: return OnSetReadOnly(wParam != 0);
     case EM_SCROLLCARET:
         EnsureCaretVisible();
         Invalidate(FALSE);
         return TRUE;
-    case WM_NCDESTROY:
-        EditStates::Drop(self);
-        break;
-    default:
-        break;
+    case WM_NCDESTROY: EditStates::Drop(m_hWnd); break;
+    default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+UINT CEdit::OnGetDlgCode(const MSG* msg) {
+    UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (!Multi()) return code;
+    code |= DLGC_WANTALLKEYS;
+    if (msg && msg->message == WM_KEYDOWN) {
+        // Enter belongs to the dialog unless the edit wants it; Esc and Tab
+        // always do.
+        if ((msg->wParam == VK_RETURN && !(GetStyle() & ES_WANTRETURN)) || msg->wParam == VK_ESCAPE ||
+            msg->wParam == VK_TAB)
+            code &= ~DLGC_WANTALLKEYS;
+    }
+    return code;
+}
+
+LRESULT CEdit::OnCreate(const CREATESTRUCT* cs) {
+    // The creation text (a template's) is the first content.
+    S().vbar = cs && (cs->style & WS_VSCROLL);
+    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) OnSetText(cs->lpszName);
+    return 0;
+}
+
+LRESULT CEdit::OnSetText(const char16_t* text) {
+    EditState& s = S();
+    s.text = text ? CString(text) : CString();
+    if (!Multi()) {
+        auto br = s.text.find_first_of(u"\r\n");
+        if (br != CString::npos) s.text.resize(br);
+    }
+    s.anchor = s.caret = 0;
+    s.scrollX = 0;
+    s.firstLine = 0;
+    s.canUndo = false;
+    s.modified = false;
+    UpdateScrollBar();
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+void CEdit::OnMouseMove(CPoint pt) {
+    EditState& s = S();
+    if (!s.selecting) return;
+    s.caret = CharFromPoint(pt);
+    EnsureCaretVisible();
+    Invalidate(FALSE);
+}
+
+void CEdit::OnLButtonUp() {
+    if (!S().selecting) return;
+    S().selecting = false;
+    if (GetCapture() == this) ::ReleaseCapture();
+}
+
+void CEdit::OnCaptureChanged() {
+    // Also arrives while the window is being torn down, its state gone.
+    if (EditStates::Has(m_hWnd)) S().selecting = false;
+}
+
+void CEdit::OnSetFocus() {
+    WindowAliveGuard alive(this);
+    Invalidate(FALSE);
+    NotifyDialogFocus(this);
+    if (alive.Alive()) NotifyParent(this, EN_SETFOCUS);
+}
+
+void CEdit::OnKillFocus() {
+    Invalidate(FALSE);
+    NotifyParent(this, EN_KILLFOCUS);
+}
+
+void CEdit::OnSize() {
+    UpdateScrollBar();
+    Invalidate(FALSE);
+}
+
+void CEdit::OnMouseWheel(int delta) {
+    int lines = -delta / WHEEL_DELTA * 3;
+    for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
+void CEdit::OnCut() {
+    if (GetStyle() & ES_READONLY) return;
+    CopySelection();
+    DeleteSelection();
+}
+
+void CEdit::OnClear() {
+    if (!(GetStyle() & ES_READONLY)) DeleteSelection();
+}
+
+BOOL CEdit::OnUndo() {
+    EditState& s = S();
+    if (!s.canUndo) return FALSE;
+    std::swap(s.text, s.undoText);
+    std::swap(s.anchor, s.undoAnchor);
+    std::swap(s.caret, s.undoCaret);
+    s.anchor = std::min<int>(s.anchor, int(s.text.size()));
+    s.caret = std::min<int>(s.caret, int(s.text.size()));
+    Changed();
+    return TRUE;
+}
+
+LRESULT CEdit::OnGetSel(DWORD* start, DWORD* end) const {
+    EditState& s = S();
+    DWORD a = DWORD(std::min(s.anchor, s.caret)), b = DWORD(std::max(s.anchor, s.caret));
+    if (start) *start = a;
+    if (end) *end = b;
+    return LRESULT(MAKELPARAM(int(a), int(b)));
+}
+
+void CEdit::OnSetSel(int a, int b) {
+    EditState& s = S();
+    int n = int(s.text.size());
+    if (a < 0) {
+        s.anchor = s.caret;   // -1 takes the selection away
+    } else {
+        if (b < 0 || b > n) b = n;
+        s.anchor = std::clamp(a, 0, n);
+        s.caret = std::clamp(b, 0, n);
+    }
+    EnsureCaretVisible();
+    Invalidate(FALSE);
+}
+
+void CEdit::OnReplaceSel(const char16_t* text, bool canUndo) {
+    Insert(text ? CString(text) : CString(), canUndo, false);
+}
+
+LRESULT CEdit::OnLineIndex(int line) const {
+    auto lines = Layout();
+    if (line < 0) line = LineOf(lines, S().caret);
+    return line < int(lines.size()) ? lines[std::size_t(line)].start : -1;
+}
+
+LRESULT CEdit::OnLineFromChar(int pos) const { return LineOf(Layout(), pos < 0 ? S().caret : pos); }
+
+LRESULT CEdit::OnLineLength(int pos) const {
+    auto lines = Layout();
+    int l = LineOf(lines, pos < 0 ? S().caret : pos);
+    return lines[std::size_t(l)].end - lines[std::size_t(l)].start;
+}
+
+LRESULT CEdit::OnSetReadOnly(bool readOnly) {
+    ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
+    Invalidate(FALSE);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- keys
 
 void CEdit::OnKeyDown(UINT vk) {
     if (!IsWindowEnabled()) return;   // a disabled box may keep the focus, never the keys
+    WindowAliveGuard alive(this);     // copying and pasting notify the parent
     EditState& s = S();
     bool shift = IsKeyDown(VK_SHIFT);
     bool ctrl = IsKeyDown(VK_CONTROL);
@@ -399,7 +398,7 @@ void CEdit::OnKeyDown(UINT vk) {
         }
         break;
     }
-    if (!keepX && ::IsWindow(m_hWnd) && EditStates::Has(m_hWnd)) S().desiredX = -1;
+    if (!keepX && alive.Alive()) S().desiredX = -1;
 }
 
 void CEdit::OnChar(char16_t ch) {
@@ -417,10 +416,10 @@ void CEdit::OnChar(char16_t ch) {
 // ---------------------------------------------------------------- mouse
 
 void CEdit::OnLButtonDown(CPoint pt, bool dbl) {
-    HWND self = m_hWnd;
     if (GetFocus() != this) {
-        ::SetFocus(self);
-        if (!::IsWindow(self)) return;
+        WindowAliveGuard alive(this);
+        SetFocus();
+        if (!alive.Alive()) return;
     }
     EditState& s = S();
     int pos = CharFromPoint(pt);

@@ -68,6 +68,27 @@ private:
     int VisibleLines() const;
     int TextWidth(int from, int to) const;
 
+    // Handlers, named after their messages.
+    UINT OnGetDlgCode(const MSG* msg);
+    LRESULT OnCreate(const CREATESTRUCT* cs);
+    LRESULT OnSetText(const char16_t* text);
+    void OnMouseMove(CPoint pt);
+    void OnLButtonUp();
+    void OnCaptureChanged();
+    void OnSetFocus();
+    void OnKillFocus();
+    void OnSize();
+    void OnMouseWheel(int delta);
+    void OnCut();
+    void OnClear();
+    BOOL OnUndo();
+    LRESULT OnGetSel(DWORD* start, DWORD* end) const;
+    void OnSetSel(int start, int end);
+    void OnReplaceSel(const char16_t* text, bool canUndo);
+    LRESULT OnLineIndex(int line) const;
+    LRESULT OnLineFromChar(int pos) const;
+    LRESULT OnLineLength(int pos) const;
+    LRESULT OnSetReadOnly(bool readOnly);
     void OnKeyDown(UINT vk);
     void OnChar(char16_t ch);
     void OnLButtonDown(CPoint pt, bool dbl);
