@@ -8,6 +8,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 namespace {
 enum class Kind { Literal, Hour24, Hour12, Minute, Second, DayName, DayAbbr, Day, MonthName, MonthAbbr, Month, Year4, Year2, AmPm };
@@ -369,95 +370,23 @@ void CDateTimeCtrl::Notify() {
 // ---------------------------------------------------------------- messages
 
 LRESULT CDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND self = m_hWnd;
     switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case DTM_SETSYSTEMTIME: {
-        auto* t = reinterpret_cast<const std::int64_t*>(lParam);
-        if (wParam != GDT_VALID || !t || *t < kMin32 || *t > kMax32) return FALSE;
-        DateTimeState& s = S();
-        s.time = *t;
-        s.typed = 0;
-        Invalidate(FALSE);
-        return TRUE;
-    }
-    case DTM_GETSYSTEMTIME: {
-        auto* t = reinterpret_cast<std::int64_t*>(lParam);
-        if (t) *t = S().time;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case DTM_SETSYSTEMTIME: return OnSetSystemTime(DWORD(wParam), reinterpret_cast<const std::int64_t*>(lParam));
+    case DTM_GETSYSTEMTIME:
+        if (auto* t = reinterpret_cast<std::int64_t*>(lParam)) *t = S().time;
         return GDT_VALID;
-    }
-    case DTM_SETFORMAT: {
-        auto* f = reinterpret_cast<const char16_t*>(lParam);
-        S().format = f ? CString(f) : CString();
-        Parse();
-        Invalidate(FALSE);
-        return TRUE;
-    }
-    case WM_KEYDOWN: {
-        DateTimeState& s = S();
-        switch (wParam) {
-        case VK_LEFT: SelectField(s.sel - 1); break;
-        case VK_RIGHT: SelectField(s.sel + 1); break;
-        case VK_HOME: SelectField(0); break;
-        case VK_END: SelectField(int(s.editable.size()) - 1); break;
-        case VK_UP: Step(+1); break;
-        case VK_DOWN: Step(-1); break;
-        default: break;
-        }
-        return 0;
-    }
+    case DTM_SETFORMAT: OnSetFormat(reinterpret_cast<const char16_t*>(lParam)); return TRUE;
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam)); return 0;
     case WM_CHAR:
         if (wParam >= u'0' && wParam <= u'9') TypeDigit(int(wParam - u'0'));
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != this) {
-            ::SetFocus(self);
-            if (!::IsWindow(self)) return 0;
-        }
-        CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        DateTimeState& s = S();
-        if (GetSpinRect(true).PtInRect(pt) || GetSpinRect(false).PtInRect(pt)) {
-            bool up = GetSpinRect(true).PtInRect(pt);
-            s.spinPressed = up ? 1 : 2;
-            SetCapture();
-            Step(up ? +1 : -1);
-            Invalidate(FALSE);
-            return 0;
-        }
-        // The field nearest to the press.
-        std::vector<CRect> rects = Layout(nullptr);
-        int best = -1, bestDist = 1 << 30;
-        for (std::size_t i = 0; i < s.editable.size(); ++i) {
-            const CRect& r = rects[std::size_t(s.editable[i])];
-            int d = pt.x < r.left ? r.left - pt.x : pt.x >= r.right ? pt.x - r.right + 1 : 0;
-            if (d < bestDist) {
-                bestDist = d;
-                best = int(i);
-            }
-        }
-        if (best >= 0) SelectField(best);
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        if (S().spinPressed) {
-            S().spinPressed = 0;
-            if (GetCapture() == this) ::ReleaseCapture();
-            Invalidate(FALSE);
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (DateTimeStates::Has(self) && S().spinPressed) {
-            S().spinPressed = 0;
-            Invalidate(FALSE);
-        }
-        return 0;
+    case WM_LBUTTONDBLCLK: OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(); return 0;
+    case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
     case WM_SETFOCUS:
         Invalidate(FALSE);
         NotifyDialogFocus(this);
@@ -466,20 +395,84 @@ LRESULT CDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         FinishTyping();
         Invalidate(FALSE);
         return 0;
-    case WM_ENABLE:
-        Invalidate(FALSE);
-        return 0;
-    case WM_GETTEXT:
-        return CopyTextOut(GetDisplayText(), wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return LRESULT(GetDisplayText().size());
-    case WM_NCDESTROY:
-        DateTimeStates::Drop(self);
-        break;
-    default:
-        break;
+    case WM_ENABLE: Invalidate(FALSE); return 0;
+    case WM_GETTEXT: return CopyTextOut(GetDisplayText(), wParam, lParam);
+    case WM_GETTEXTLENGTH: return LRESULT(GetDisplayText().size());
+    case WM_NCDESTROY: DateTimeStates::Drop(m_hWnd); break;
+    default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CDateTimeCtrl::OnSetSystemTime(DWORD flag, const std::int64_t* t) {
+    if (flag != GDT_VALID || !t || *t < kMin32 || *t > kMax32) return FALSE;
+    DateTimeState& s = S();
+    s.time = *t;
+    s.typed = 0;
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+void CDateTimeCtrl::OnSetFormat(const char16_t* format) {
+    S().format = format ? CString(format) : CString();
+    Parse();
+    Invalidate(FALSE);
+}
+
+void CDateTimeCtrl::OnKeyDown(UINT vk) {
+    DateTimeState& s = S();
+    switch (vk) {
+    case VK_LEFT: SelectField(s.sel - 1); break;
+    case VK_RIGHT: SelectField(s.sel + 1); break;
+    case VK_HOME: SelectField(0); break;
+    case VK_END: SelectField(int(s.editable.size()) - 1); break;
+    case VK_UP: Step(+1); break;
+    case VK_DOWN: Step(-1); break;
+    default: break;
+    }
+}
+
+void CDateTimeCtrl::OnLButtonDown(CPoint pt) {
+    if (GetFocus() != this) {
+        WindowAliveGuard alive(this);
+        SetFocus();
+        if (!alive.Alive()) return;
+    }
+    DateTimeState& s = S();
+    if (GetSpinRect(true).PtInRect(pt) || GetSpinRect(false).PtInRect(pt)) {
+        bool up = GetSpinRect(true).PtInRect(pt);
+        s.spinPressed = up ? 1 : 2;
+        SetCapture();
+        Step(up ? +1 : -1);
+        Invalidate(FALSE);
+        return;
+    }
+    // The field nearest to the press.
+    std::vector<CRect> rects = Layout(nullptr);
+    int best = -1, bestDist = 1 << 30;
+    for (std::size_t i = 0; i < s.editable.size(); ++i) {
+        const CRect& r = rects[std::size_t(s.editable[i])];
+        int d = pt.x < r.left ? r.left - pt.x : pt.x >= r.right ? pt.x - r.right + 1 : 0;
+        if (d < bestDist) {
+            bestDist = d;
+            best = int(i);
+        }
+    }
+    if (best >= 0) SelectField(best);
+}
+
+void CDateTimeCtrl::OnLButtonUp() {
+    if (!S().spinPressed) return;
+    S().spinPressed = 0;
+    if (GetCapture() == this) ::ReleaseCapture();
+    Invalidate(FALSE);
+}
+
+void CDateTimeCtrl::OnCaptureChanged() {
+    // Also arrives while the window is being torn down, its state gone.
+    if (!DateTimeStates::Has(m_hWnd) || !S().spinPressed) return;
+    S().spinPressed = 0;
+    Invalidate(FALSE);
 }
 
 void CDateTimeCtrl::OnPaint() {

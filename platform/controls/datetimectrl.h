@@ -54,6 +54,13 @@ private:
     bool Apply(int fieldIndex, int value);
     void SelectField(int editable);
     void Notify();
+    // Handlers, named after their messages.
+    LRESULT OnSetSystemTime(DWORD flag, const std::int64_t* time);
+    void OnSetFormat(const char16_t* format);
+    void OnKeyDown(UINT vk);
+    void OnLButtonDown(CPoint pt);
+    void OnLButtonUp();
+    void OnCaptureChanged();
     void OnPaint();
     std::vector<CRect> Layout(std::vector<CString>* texts) const;
 };

@@ -5,6 +5,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 // ---------------------------------------------------------------- application dialog colours
 
@@ -96,6 +97,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, CWnd* owner) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), 0);
 
+    WindowAliveGuard alive(this);
     HWND self = m_hWnd;
     for (const DialogItemTemplate& item : tmpl.controls) {
         CRect ip = DialogUnitsToPixels(item.place, m_baseUnits);
@@ -109,7 +111,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, CWnd* owner) {
         HWND h = ::CreateWindowEx(ex, item.className.c_str(), item.text.c_str(), cs, ip.left, ip.top, ip.Width(),
                                   ip.Height(), self, reinterpret_cast<HMENU>(std::intptr_t(item.id)),
                                   AfxGetInstanceHandle(), nullptr);
-        if (!::IsWindow(self)) return FALSE;
+        if (!alive.Alive()) return FALSE;
         if (!h) continue;   // an unknown class leaves its place empty, as a missing control would
         ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), 0);
         for (const CString& s : item.items) ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
@@ -119,7 +121,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, CWnd* owner) {
 
     CWnd* first = GetNextDlgTabItem(nullptr);
     BOOL setFocus = BOOL(SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0));
-    if (!::IsWindow(self)) return FALSE;
+    if (!alive.Alive()) return FALSE;
     if (setFocus && !m_bEnded) {
         // The control may have changed during initialisation.
         if (CWnd* f = GetNextDlgTabItem(nullptr)) FocusControl(f);
