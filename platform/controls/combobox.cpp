@@ -560,15 +560,12 @@ void CComboBox::OnChar(char16_t ch) {
 // ---------------------------------------------------------------- painting
 
 void CComboBox::OnPaint() {
-    CPaintDC dc(this);
+    FieldPaint paint(this, true);
+    CDC& dc = paint.dc;
     ComboState& s = S();
-    CRect rc;
-    GetClientRect(&rc);
-    CDCStateScope keep(dc);
-    dc.SelectObject(ControlFont(this));
-    bool enabled = IsWindowEnabled() != FALSE;
-    CRect inner = rc;
-    COLORREF textColour = PaintFieldBackground(this, dc, &inner, true);
+    const CRect& inner = paint.inner;
+    bool enabled = paint.enabled;
+    COLORREF textColour = paint.textColour;
     CRect btn = ButtonRect();
     CRect text(inner.left + 1, inner.top + 1, btn.left - 1, inner.bottom - 1);
     bool focused = GetFocus() == this && !s.dropped;

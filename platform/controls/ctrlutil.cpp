@@ -63,6 +63,14 @@ LRESULT CopyTextOut(const CString& text, WPARAM wParam, LPARAM lParam) {
     return LRESULT(n);
 }
 
+FieldPaint::FieldPaint(CWnd* ctrl, bool sunkenEdge, bool editable) : dc(ctrl), m_keep(dc) {
+    ctrl->GetClientRect(&client);
+    dc.SelectObject(ControlFont(ctrl));
+    enabled = ctrl->IsWindowEnabled() != FALSE;
+    inner = client;
+    textColour = PaintFieldBackground(ctrl, dc, &inner, sunkenEdge, editable);
+}
+
 COLORREF PaintFieldBackground(CWnd* ctrl, CDC& dc, CRect* inner, bool sunkenEdge, bool editable) {
     bool enabled = ctrl->IsWindowEnabled() != FALSE;
     HBRUSH bg = RequestCtlColor(ctrl, dc, (enabled && editable) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);

@@ -476,15 +476,12 @@ void CDateTimeCtrl::OnCaptureChanged() {
 }
 
 void CDateTimeCtrl::OnPaint() {
-    CPaintDC dc(this);
+    FieldPaint paint(this, !(GetExStyle() & WS_EX_CLIENTEDGE));
+    CDC& dc = paint.dc;
     DateTimeState& s = S();
-    CRect rc;
-    GetClientRect(&rc);
-    CDCStateScope keep(dc);
-    dc.SelectObject(ControlFont(this));
-    bool enabled = IsWindowEnabled() != FALSE;
-    CRect inner = rc;
-    COLORREF textColour = PaintFieldBackground(this, dc, &inner, !(GetExStyle() & WS_EX_CLIENTEDGE));
+    const CRect& inner = paint.inner;
+    bool enabled = paint.enabled;
+    COLORREF textColour = paint.textColour;
     std::vector<CString> texts;
     std::vector<CRect> rects = Layout(&texts);
     CRect up = GetSpinRect(true), down = GetSpinRect(false);

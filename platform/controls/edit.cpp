@@ -807,16 +807,12 @@ void CEdit::UpdateScrollBar() {
 // ---------------------------------------------------------------- painting
 
 void CEdit::OnPaint() {
-    CPaintDC dc(this);
+    FieldPaint paint(this, false, !(GetStyle() & ES_READONLY));
+    CDC& dc = paint.dc;
     EditState& s = S();
-    CRect rc;
-    GetClientRect(&rc);
-    CDCStateScope keep(dc);
-    dc.SelectObject(ControlFont(this));
-    bool enabled = IsWindowEnabled() != FALSE;
-    bool readOnly = (GetStyle() & ES_READONLY) != 0;
-    CRect all = rc;
-    COLORREF textColour = PaintFieldBackground(this, dc, &all, false, !readOnly);
+    const CRect& rc = paint.client;
+    bool enabled = paint.enabled;
+    COLORREF textColour = paint.textColour;
     CRect fr = FormatRect();
     dc.IntersectClipRect(CRect(fr.left - 1, rc.top, fr.right + 1, rc.bottom));
     dc.SetBkMode(TRANSPARENT);
