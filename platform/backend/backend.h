@@ -22,6 +22,9 @@ class Surface;
 
 using NativeWindowId = std::uint64_t;   // 0 is "no window"
 
+// What an unmanaged (override-redirect) window is, for peers that read it.
+enum class NativeWindowRole { Normal, DropDown, PopupMenu, Tooltip };
+
 struct NativeWindowFlags {
     // The display's own frame and title. The window system draws captions and
     // borders into the surface itself and asks for this only for windows it
@@ -30,6 +33,11 @@ struct NativeWindowFlags {
     bool overrideRedirect = false;  // tips, palettes, drop-down lists: no window manager
     bool taskbar = true;          // appears in the task bar (false for tool windows)
     bool topmost = false;
+    // The user cannot resize it (no sizing frame): window managers are told
+    // its smallest and largest size are its size, so they offer no resize
+    // or maximise.
+    bool fixedSize = false;
+    NativeWindowRole role = NativeWindowRole::Normal;
 };
 
 // A cursor shape as 32-bit ARGB pixels (alpha 0 = transparent; the masks'

@@ -76,6 +76,14 @@ NativeWindowFlags NativeFlagsOf(const WindowRec* r) {
                              !(r->exStyle & WS_EX_APPWINDOW);
     flags.taskbar = !(r->exStyle & WS_EX_TOOLWINDOW) && (!r->owner || (r->exStyle & WS_EX_APPWINDOW));
     flags.topmost = (r->exStyle & WS_EX_TOPMOST) != 0;
+    flags.fixedSize = !(r->style & WS_THICKFRAME);
+    if (flags.overrideRedirect) {
+        // A list that drops down takes no activation; a tip stays on top;
+        // other tool popups (palettes) are menus of choices.
+        if (flags.topmost && (r->exStyle & WS_EX_NOACTIVATE)) flags.role = NativeWindowRole::DropDown;
+        else if (flags.topmost) flags.role = NativeWindowRole::Tooltip;
+        else flags.role = NativeWindowRole::PopupMenu;
+    }
     return flags;
 }
 

@@ -4,6 +4,7 @@
 // window destroyed behind our back.
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 #include "tests/x11/xvfb_session.h"
 
@@ -82,12 +83,16 @@ TEST_F(X11Windows, EachKindOfWindowGetsTheHintsOfItsKind) {
         DWORD style, exStyle;
         bool owned;
         bool overrideRedirect, skipTaskbar, above;
+        const char* type;
     } const cases[] = {
-        {u"main", WS_POPUP, 0, false, false, false, false},
-        {u"tip", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, true, true, true, true},
-        {u"palette", WS_POPUP, WS_EX_TOOLWINDOW, true, true, true, false},
-        {u"owned dialog", WS_POPUP, 0, true, false, true, false},
-        {u"dialog with its own taskbar entry", WS_POPUP, WS_EX_APPWINDOW, true, false, false, false},
+        {u"main", WS_POPUP, 0, false, false, false, false, "_NET_WM_WINDOW_TYPE_NORMAL"},
+        {u"tip", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, true, true, true, true, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
+        {u"palette", WS_POPUP, WS_EX_TOOLWINDOW, true, true, true, false, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+        {u"drop-down list", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, true, true, true, true,
+         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"},
+        {u"owned dialog", WS_POPUP, 0, true, false, true, false, "_NET_WM_WINDOW_TYPE_DIALOG"},
+        {u"dialog with its own taskbar entry", WS_POPUP, WS_EX_APPWINDOW, true, false, false, false,
+         "_NET_WM_WINDOW_TYPE_NORMAL"},
     };
     std::vector<std::unique_ptr<TestWnd>> made;
     for (const Case& c : cases) {
@@ -100,7 +105,41 @@ TEST_F(X11Windows, EachKindOfWindowGetsTheHintsOfItsKind) {
         EXPECT_EQ(m_peer->OverrideRedirect(xid), c.overrideRedirect) << ToUtf8(c.title);
         EXPECT_EQ(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"), c.skipTaskbar) << ToUtf8(c.title);
         EXPECT_EQ(Has(state, "_NET_WM_STATE_ABOVE"), c.above) << ToUtf8(c.title);
+        EXPECT_EQ(m_peer->AtomNames(xid, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{c.type}) << ToUtf8(c.title);
+        EXPECT_EQ(Has(m_peer->AtomNames(xid, "WM_PROTOCOLS"), "WM_DELETE_WINDOW"), !c.overrideRedirect)
+            << ToUtf8(c.title) << ": only managed windows can be asked to close";
     }
+}
+
+// What a window manager and a user's tools read, through xprop: a window
+// without a sizing frame has its size as smallest and largest (no resize,
+// no maximise), one with a frame has no such bounds; the host is named.
+TEST_F(X11Windows, SizeHintsAndTheClientMachineReadBackWithXprop) {
+    TestWnd fixed, sizable;
+    ASSERT_TRUE(fixed.CreateTop(u"fixed dialog", CRect(100, 100, 420, 340), WS_POPUP | WS_CAPTION | WS_SYSMENU));
+    ASSERT_TRUE(sizable.CreateTop(u"sizable window", CRect(500, 100, 700, 300), WS_POPUP | WS_THICKFRAME));
+    m_x11->Sync();
+    auto xprop = [&](CWnd& w, const char* what) {
+        std::string out = TempPath("xprop.txt");
+        EXPECT_EQ(RunTool("xprop -id " + std::to_string(XId(w)) + " " + what + " > " + out), 0);
+        return ReadFile(out);
+    };
+    std::string hints = xprop(fixed, "WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("program specified minimum size: 320 by 240"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("program specified maximum size: 320 by 240"), std::string::npos) << hints;
+    hints = xprop(sizable, "WM_NORMAL_HINTS");
+    EXPECT_EQ(hints.find("minimum size"), std::string::npos) << hints;
+    EXPECT_EQ(hints.find("maximum size"), std::string::npos) << hints;
+
+    // A size the program sets moves both bounds along.
+    fixed.MoveWindow(100, 100, 300, 200);
+    m_x11->Sync();
+    hints = xprop(fixed, "WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("program specified maximum size: 300 by 200"), std::string::npos) << hints;
+
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(xprop(fixed, "WM_CLIENT_MACHINE"), "WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"\n");
 }
 
 TEST_F(X11Windows, DeleteWindowFromTheDisplayBecomesWmClose) {

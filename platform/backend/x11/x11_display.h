@@ -101,7 +101,7 @@ private:
         Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, utf8String, netWmState, netWmStateAbove,
             netWmStateSkipTaskbar, netWmStateSkipPager, netWmWindowType, netWmWindowTypeNormal,
             netWmWindowTypeDialog, motifWmHints, clipboard, targets, text, incr, multiple, timestamp, ourProperty,
-            netWmPid;
+            netWmPid, netWmWindowTypeDropDown, netWmWindowTypePopupMenu, netWmWindowTypeTooltip;
     };
 
     // Connection and windows (x11_backend.cpp).
@@ -110,7 +110,9 @@ private:
     const Native* Find(NativeWindowId id) const;
     NativeWindowId IdOf(Window w) const;
     void SetTitleProperties(Window w, const CString& title);
-    void SetPlacementHints(Window w, CPoint topLeft, int width, int height);
+    void SetPlacementHints(Window w, CPoint topLeft, int width, int height, bool fixedSize);
+    void SetWindowType(Window w, const NativeWindowFlags& flags);
+    void SetClientMachine(Window w);
     void ApplyStateHints(Window w, const NativeWindowFlags& flags);
     void ReleaseShm(Native& n);
     bool EnsureShm(Native& n, int width, int height);
