@@ -187,8 +187,18 @@ CString CDateTimeCtrl::GetDisplayText() const {
     DateTimeState& s = S();
     CivilTime c = ToLocalCivil(s.time);
     CString out;
-    for (const Field& f : s.fields) out += FieldText(f, c);
+    for (std::size_t i = 0; i < s.fields.size(); ++i) out += ShownFieldText(i, c);
     return out;
+}
+
+// A year being typed shows its digits as they come; the time changes only
+// when the year is complete.
+CString CDateTimeCtrl::ShownFieldText(std::size_t field, const CivilTime& c) const {
+    const DateTimeState& s = S();
+    const Field& f = s.fields[field];
+    bool typingHere = s.typed && !s.editable.empty() && s.editable[std::size_t(s.sel)] == int(field);
+    if (typingHere && f.kind == Kind::Year4) return Num(s.typedValue, s.typed);
+    return FieldText(f, c);
 }
 
 int CDateTimeCtrl::GetFieldCount() const { return int(S().editable.size()); }
@@ -218,8 +228,8 @@ std::vector<CRect> CDateTimeCtrl::Layout(std::vector<CString>* texts) const {
     CivilTime c = ToLocalCivil(s.time);
     std::vector<CRect> rects;
     int x = rc.left + 4;
-    for (const Field& f : s.fields) {
-        CString t = FieldText(f, c);
+    for (std::size_t i = 0; i < s.fields.size(); ++i) {
+        CString t = ShownFieldText(i, c);
         CSize e = dc.GetTextExtent(t);
         int top = rc.top + (rc.Height() - e.cy) / 2;
         rects.emplace_back(x, top, x + e.cx, top + e.cy);
@@ -323,7 +333,7 @@ void CDateTimeCtrl::TypeDigit(int d) {
         // A year is taken when all four digits are there.
         if (count == 4) {
             s.typed = 0;
-            Apply(fi, v);
+            TakeYear(fi, v);
         }
         Invalidate(FALSE);
         return;
@@ -344,7 +354,15 @@ void CDateTimeCtrl::FinishTyping() {
     int fi = s.editable[std::size_t(s.sel)];
     int v = s.typedValue;
     s.typed = 0;
-    if (s.fields[std::size_t(fi)].kind == Kind::Year4) Apply(fi, v);
+    if (s.fields[std::size_t(fi)].kind == Kind::Year4) TakeYear(fi, v);
+    Invalidate(FALSE);
+}
+
+// A typed year outside what the picker holds is refused audibly, and the
+// field shows the year it keeps.
+void CDateTimeCtrl::TakeYear(int field, int year) {
+    if (!Apply(field, year)) MessageBeep(0);
+    Invalidate(FALSE);
 }
 
 void CDateTimeCtrl::SelectField(int editable) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/timefmt.h"
 #include "platform/controls/ctrlconst.h"
 #include "platform/win/wnd.h"
 
@@ -63,4 +64,6 @@ private:
     void OnCaptureChanged();
     void OnPaint();
     std::vector<CRect> Layout(std::vector<CString>* texts) const;
+    CString ShownFieldText(std::size_t field, const CivilTime& civil) const;
+    void TakeYear(int field, int year);
 };

@@ -233,6 +233,39 @@ TEST_F(Picker, TypedDigitsSetFieldsAndMoveOn) {
     EXPECT_EQ(p->GetTime(), Local(2010, 6, 4, 23, 7, 59));
 }
 
+// The year field shows each digit as it is typed, on screen and in the
+// text; a year the picker cannot hold is refused with a beep and the field
+// shows the year it keeps.
+TEST_F(Picker, TheYearShowsItsDigitsAsTypedAndRefusesAYearOutOfRange) {
+    p->SetTime(Local(2004, 6, 1, 9, 30, 0));
+    SelectField(6);
+    CRect yearBefore = p->GetFieldRect(6);
+    struct Step {
+        const char16_t* typed;
+        const char* shown;
+    } const steps[] = {{u"2", "09:30:00 Tuesday Jun 01, 2"}, {u"0", "09:30:00 Tuesday Jun 01, 20"},
+                       {u"1", "09:30:00 Tuesday Jun 01, 201"}};
+    for (const Step& st : steps) {
+        screen.Type(st.typed);
+        EXPECT_EQ(ToUtf8(p->GetDisplayText()), st.shown);
+        EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 30, 0)) << "the time waits for the whole year";
+    }
+    EXPECT_LT(p->GetFieldRect(6).Width(), yearBefore.Width()) << "the field drawn is the digits typed";
+    screen.Type(u"1");
+    EXPECT_EQ(p->GetTime(), Local(2011, 6, 1, 9, 30, 0));
+    EXPECT_EQ(screen.backend().BeepCount(), 0);
+
+    screen.Type(u"2200");   // past what 32-bit seconds hold
+    EXPECT_EQ(p->GetTime(), Local(2011, 6, 1, 9, 30, 0));
+    EXPECT_EQ(ToUtf8(p->GetDisplayText()), "09:30:00 Wednesday Jun 01, 2011");
+    EXPECT_EQ(screen.backend().BeepCount(), 1) << "refused audibly";
+    // Two digits and then away: year 20 is refused the same way.
+    screen.Type(u"20");
+    screen.Key(VK_LEFT);
+    EXPECT_EQ(p->GetTime(), Local(2011, 6, 1, 9, 30, 0));
+    EXPECT_EQ(screen.backend().BeepCount(), 2);
+}
+
 TEST_F(Picker, OnlyTimesThatFitInThirtyTwoBitsAreTaken) {
     EXPECT_FALSE(p->SetTime(std::int64_t(INT32_MAX) + 1));
     EXPECT_FALSE(p->SetTime(std::int64_t(INT32_MIN) - 1));
