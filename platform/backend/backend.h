@@ -125,6 +125,11 @@ public:
     virtual bool GetClipboardText(CString* text) = 0;
     virtual bool SetClipboardText(const CString& text) = 0;
 
+    // The selection that selecting text makes and a middle click pastes
+    // (displays that have none keep it to themselves).
+    virtual bool GetPrimaryText(CString* text) { (void)text; return false; }
+    virtual bool SetPrimaryText(const CString& text) { (void)text; return false; }
+
     // The short warning sound that tells the user an input was refused.
     virtual void Beep() {}
 

@@ -95,6 +95,7 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
     case WM_LBUTTONUP: OnLButtonUp(); return 0;
+    case WM_MBUTTONDOWN: OnMButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
     case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
     case WM_SETFOCUS: OnSetFocus(); return 0;
     case WM_KILLFOCUS: OnKillFocus(); return 0;
@@ -187,6 +188,32 @@ void CEdit::OnLButtonUp() {
     if (!S().selecting) return;
     S().selecting = false;
     if (GetCapture() == this) ::ReleaseCapture();
+    OfferPrimary();
+}
+
+// A middle click pastes the selected text of any program (the PRIMARY
+// selection) where it is clicked.
+void CEdit::OnMButtonDown(CPoint pt) {
+    if (GetFocus() != this) {
+        WindowAliveGuard alive(this);
+        SetFocus();
+        if (!alive.Alive()) return;
+    }
+    if ((GetStyle() & ES_READONLY) || !IsWindowEnabled()) return;
+    CString t;
+    Backend* b = GetBackend();
+    if (!b || !b->GetPrimaryText(&t)) return;
+    MoveCaret(CharFromPoint(pt), false);
+    Insert(t, true, true);
+}
+
+// Selecting text by hand makes it the PRIMARY selection, as every program
+// on the display does; a password is never offered.
+void CEdit::OfferPrimary() {
+    EditState& s = S();
+    int lo = std::min(s.anchor, s.caret), hi = std::max(s.anchor, s.caret);
+    if (lo == hi || (GetStyle() & ES_PASSWORD)) return;
+    if (Backend* b = GetBackend()) b->SetPrimaryText(s.text.substr(std::size_t(lo), std::size_t(hi - lo)));
 }
 
 void CEdit::OnCaptureChanged() {
@@ -398,7 +425,11 @@ void CEdit::OnKeyDown(UINT vk) {
         }
         break;
     }
-    if (!keepX && alive.Alive()) S().desiredX = -1;
+    if (!alive.Alive()) return;
+    if (!keepX) S().desiredX = -1;
+    // Shift with a movement key, or Ctrl+A, selected something new.
+    if (std::make_pair(std::min(s.anchor, s.caret), std::max(s.anchor, s.caret)) != std::make_pair(lo, hi))
+        OfferPrimary();
 }
 
 void CEdit::OnChar(char16_t ch) {

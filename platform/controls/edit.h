@@ -74,6 +74,8 @@ private:
     LRESULT OnSetText(const char16_t* text);
     void OnMouseMove(CPoint pt);
     void OnLButtonUp();
+    void OnMButtonDown(CPoint pt);
+    void OfferPrimary();
     void OnCaptureChanged();
     void OnSetFocus();
     void OnKillFocus();

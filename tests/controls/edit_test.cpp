@@ -140,6 +140,47 @@ TEST_F(Edits, MouseSelectsByDragShiftClickAndDoubleClick) {
     EXPECT_EQ(Sel(e), std::make_pair(6, 10));
 }
 
+// Text selected by hand becomes the PRIMARY selection; a middle click
+// pastes it where it is clicked. The clipboard is left alone.
+TEST_F(Edits, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 14);
+    t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, 10, 30, 200, 14);
+    CEdit* e = Open(1);
+    auto primary = [&] {
+        CString p;
+        return screen.backend().GetPrimaryText(&p) ? p : CString(u"<none>");
+    };
+    screen.backend().SetClipboardText(u"clip");
+    e->SetWindowText(u"alpha beta");
+    e->SetSel(0, 5);
+    EXPECT_EQ(primary(), u"<none>") << "the program's own selection offers nothing";
+    e->SetSel(10, 10);
+    screen.KeyDown(VK_SHIFT);
+    Chord(VK_CONTROL, VK_LEFT);
+    screen.KeyUp(VK_SHIFT);
+    EXPECT_EQ(primary(), u"beta") << "Shift with the keys";
+    CRect rc;
+    e->GetClientRect(&rc);
+    int mid = rc.Height() / 2;
+    screen.Drag(ScreenPoint(e, CPoint(1, mid)), ScreenPoint(e, CPoint(rc.right - 2, mid)));
+    EXPECT_EQ(primary(), u"alpha beta") << "a drag";
+
+    screen.backend().SetPrimaryText(u"X ");
+    screen.Advance(1000);
+    CPoint start = ScreenPoint(e, CPoint(2, mid));
+    screen.Move(start);
+    screen.Press(3);
+    screen.Release(3);
+    EXPECT_EQ(e->GetWindowText(), u"X alpha beta") << "pasted at the click";
+    EXPECT_EQ(Clipboard(), u"clip");
+
+    auto* password = dynamic_cast<CEdit*>(dlg.GetDlgItem(2));
+    password->SetWindowText(u"secret");
+    dlg.GotoDlgCtrl(password);
+    Chord(VK_CONTROL, 'A');
+    EXPECT_EQ(primary(), u"X ") << "a password is never offered";
+}
+
 TEST_F(Edits, WithoutAutoScrollTypingStopsAtTheBoxWidth) {
     t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER, 10, 10, 40, 14);
     t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 30, 40, 14);

@@ -42,6 +42,16 @@ public:
     bool GetClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
     void Beep() override { ++m_beeps; }
+    bool GetPrimaryText(CString* text) override {
+        if (!m_hasPrimary) return false;
+        if (text) *text = m_primary;
+        return true;
+    }
+    bool SetPrimaryText(const CString& text) override {
+        m_primary = text;
+        m_hasPrimary = true;
+        return true;
+    }
     bool PollEvent(RawEvent* event) override;
     bool WaitForEvents(int timeoutMs) override;
     void Wake() override {}
@@ -125,4 +135,6 @@ private:
     bool m_hasClipboard = false;
     int m_presents = 0;
     int m_beeps = 0;
+    CString m_primary;
+    bool m_hasPrimary = false;
 };

@@ -22,6 +22,7 @@ constexpr RawEventKind kRawFocusOut = RawEventKind::FocusOut;
 constexpr RawEventKind kRawNativeRectChanged = RawEventKind::NativeRectChanged;
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
@@ -50,6 +51,8 @@ public:
     bool CaptureScreen(Surface* out) const override;
     bool GetClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
+    bool SetPrimaryText(const CString& text) override { return TakeSelection(XA_PRIMARY, text); }
+    bool GetPrimaryText(CString* text) override { return GetSelectionText(XA_PRIMARY, text); }
     void Beep() override {
         XBell(m_dpy, 0);
         XFlush(m_dpy);
@@ -78,6 +81,14 @@ public:
 
 private:
     X11Display() = default;
+
+    // What we own of a selection (CLIPBOARD, PRIMARY).
+    struct Owned {
+        CString text;
+        std::string utf8;
+        bool own = false;
+        Time since = CurrentTime;
+    };
 
     struct Native {
         Window win = 0;
@@ -137,9 +148,9 @@ private:
     // Clipboard (x11_clipboard.cpp).
     bool HandleSelectionEvent(XEvent& xe);   // true when it was selection traffic
     void AnswerSelectionRequest(const XSelectionRequestEvent& req);
-    bool ConvertTarget(Window requestor, Atom property, Atom target);
+    bool ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target);
     void ContinueIncr(const XPropertyEvent& pe);
-    bool ReadSelection(Atom target, std::string* bytes, Atom* type);
+    bool ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* type);
     bool WaitForXEvent(const std::function<bool(const XEvent&)>& wanted, XEvent* out, std::int64_t deadlineMs);
 
     Display* m_dpy = nullptr;
@@ -181,10 +192,11 @@ private:
     bool m_modDown[3] = {};        // shift, control, alt as we last reported them
 
     // Clipboard.
-    CString m_clipText;
-    std::string m_clipUtf8;
-    bool m_ownClipboard = false;
-    Time m_clipSince = CurrentTime;
+    Owned m_clipboard;
+    Owned m_primary;
+    Owned* OwnedFor(Atom selection);
+    bool TakeSelection(Atom selection, const CString& text);
+    bool GetSelectionText(Atom selection, CString* text);
     int m_clipTimeoutMs = 1000;
     struct IncrSend {
         Window requestor;
