@@ -4,8 +4,11 @@
 // window destroyed behind our back.
 #include <algorithm>
 #include <cstring>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/controls/combobox.h"
 #include "tests/x11/xvfb_session.h"
 
 namespace {
@@ -283,6 +286,41 @@ TEST_F(X11Windows, AWindowDestroyedByAnotherClientIsClosedTheOrdinaryWay) {
     }));
     EXPECT_EQ(main.closes, 1);
     EXPECT_EQ(main.m_hWnd, nullptr) << "closed and destroyed: the program ends";
+}
+
+// Under a window manager that frames its windows, opening a drop-down list
+// (a root-level window stacked above a framed one) logs no X error.
+TEST_F(X11Windows, ADropDownOpensUnderAWindowManagerWithoutAnXError) {
+    if (RunTool("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
+    pid_t wm = SpawnTool("exec openbox --sm-disable");
+    std::string check = TempPath("wmcheck.txt");
+    ASSERT_TRUE(PumpUntil([&] {
+        RunTool("xprop -root _NET_SUPPORTING_WM_CHECK > " + check + " 2>/dev/null");
+        return ReadFile(check).find("window id") != std::string::npos;
+    }, 10000)) << "openbox took the screen";
+    Settle(500);   // and is done starting
+    {
+        TestWnd top;
+        ASSERT_TRUE(top.CreateTop(u"framed", CRect(100, 100, 400, 300)));
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 200, 200), &top, 1));
+        for (const char16_t* item : {u"one", u"two", u"three"}) combo.AddString(item);
+        ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(XId(top)); }));
+        Settle(300);   // framed by now
+        int before = m_x11->IgnoredDisplayErrors();
+        combo.ShowDropDown(TRUE);
+        Settle(300);
+        EXPECT_TRUE(combo.GetDroppedState());
+        combo.ShowDropDown(FALSE);
+        top.SetActiveWindow();
+        Settle(200);
+        EXPECT_EQ(m_x11->IgnoredDisplayErrors(), before) << "no BadMatch or other error";
+        top.DestroyWindow();
+        Settle(100);
+    }
+    kill(wm, SIGTERM);
+    int status = 0;
+    PumpUntilFinished(wm, 5000, &status);
 }
 
 TEST_F(X11Windows, UncoveredPixelsAreShownAgainAndResizesReachTheDisplay) {
