@@ -132,6 +132,7 @@ struct DateTimeState {
     int typed = 0;               // digits typed into the selected field
     int typedValue = 0;
     int spinPressed = 0;         // 1 up, 2 down
+    bool spinInside = true;      // the pointer is on the pressed spin button
 };
 using DateTimeStates = ControlStateTable<DateTimeState>;
 
@@ -405,6 +406,11 @@ LRESULT CDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
     case WM_LBUTTONUP: OnLButtonUp(); return 0;
     case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_TIMER:
+        if (wParam != kSpinRepeatTimer) break;
+        OnSpinRepeat();
+        return 0;
     case WM_SETFOCUS:
         Invalidate(FALSE);
         NotifyDialogFocus(this);
@@ -460,7 +466,10 @@ void CDateTimeCtrl::OnLButtonDown(CPoint pt) {
     if (GetSpinRect(true).PtInRect(pt) || GetSpinRect(false).PtInRect(pt)) {
         bool up = GetSpinRect(true).PtInRect(pt);
         s.spinPressed = up ? 1 : 2;
+        s.spinInside = true;
         SetCapture();
+        // Held, the button steps again after a pause, then quickly.
+        SetTimer(kSpinRepeatTimer, kSpinFirstRepeatMs, nullptr);
         Step(up ? +1 : -1);
         Invalidate(FALSE);
         return;
@@ -479,8 +488,30 @@ void CDateTimeCtrl::OnLButtonDown(CPoint pt) {
     if (best >= 0) SelectField(best);
 }
 
+// A held spin button repeats only while the pointer is on it, and shows
+// itself pressed only then.
+void CDateTimeCtrl::OnMouseMove(CPoint pt) {
+    DateTimeState& s = S();
+    if (!s.spinPressed) return;
+    bool inside = GetSpinRect(s.spinPressed == 1).PtInRect(pt) != FALSE;
+    if (inside == s.spinInside) return;
+    s.spinInside = inside;
+    Invalidate(FALSE);
+}
+
+void CDateTimeCtrl::OnSpinRepeat() {
+    DateTimeState& s = S();
+    if (!s.spinPressed) {
+        KillTimer(kSpinRepeatTimer);
+        return;
+    }
+    SetTimer(kSpinRepeatTimer, kSpinRepeatMs, nullptr);
+    if (s.spinInside) Step(s.spinPressed == 1 ? +1 : -1);
+}
+
 void CDateTimeCtrl::OnLButtonUp() {
     if (!S().spinPressed) return;
+    KillTimer(kSpinRepeatTimer);
     S().spinPressed = 0;
     if (GetCapture() == this) ::ReleaseCapture();
     Invalidate(FALSE);
@@ -489,6 +520,7 @@ void CDateTimeCtrl::OnLButtonUp() {
 void CDateTimeCtrl::OnCaptureChanged() {
     // Also arrives while the window is being torn down, its state gone.
     if (!DateTimeStates::Has(m_hWnd) || !S().spinPressed) return;
+    KillTimer(kSpinRepeatTimer);
     S().spinPressed = 0;
     Invalidate(FALSE);
 }
@@ -517,7 +549,7 @@ void CDateTimeCtrl::OnPaint() {
     // The spin buttons.
     for (int k = 0; k < 2; ++k) {
         CRect b = k == 0 ? up : down;
-        bool pressed = s.spinPressed == k + 1;
+        bool pressed = s.spinPressed == k + 1 && s.spinInside;
         PaintPushFace(dc, b, pressed);
         COLORREF arrow = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
         CPoint c = b.CenterPoint();

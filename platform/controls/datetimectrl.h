@@ -61,6 +61,11 @@ private:
     void OnKeyDown(UINT vk);
     void OnLButtonDown(CPoint pt);
     void OnLButtonUp();
+    void OnMouseMove(CPoint pt);
+    void OnSpinRepeat();   // WM_TIMER of a held spin button
+    static constexpr UINT_PTR kSpinRepeatTimer = 1;
+    static constexpr UINT kSpinFirstRepeatMs = 400;
+    static constexpr UINT kSpinRepeatMs = 50;
     void OnCaptureChanged();
     void OnPaint();
     std::vector<CRect> Layout(std::vector<CString>* texts) const;

@@ -215,6 +215,42 @@ TEST_F(Picker, MouseChoosesTheFieldAndTheSpinButtonsStepIt) {
     EXPECT_EQ(p->GetSelectedField(), 2);
 }
 
+// A held spin button steps once, again after 400 ms, then every 50 ms,
+// shows itself pressed while held, and pauses while the pointer is off it.
+TEST_F(Picker, AHeldSpinButtonRepeatsWithThePressedFace) {
+    p->SetTime(Local(2004, 6, 1, 9, 30, 0));
+    SelectField(1);   // minutes
+    CRect up = p->GetSpinRect(true);
+    auto face = [&] {
+        std::vector<COLORREF> px;
+        for (int y = up.top; y < up.bottom; ++y)
+            for (int x = up.left; x < up.right; ++x) px.push_back(PixelIn(p, CPoint(x, y)));
+        return px;
+    };
+    auto released = face();
+    screen.Move(ScreenPoint(p, up.CenterPoint()));
+    screen.Press();
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 31, 0));
+    EXPECT_NE(face(), released) << "pressed face while held";
+    screen.Advance(399);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 31, 0)) << "the usual initial delay";
+    screen.Advance(1);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 32, 0));
+    screen.Advance(200);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 36, 0)) << "then every 50 ms";
+    screen.Move(ScreenPoint(p, CPoint(up.left - 30, up.CenterPoint().y)));
+    screen.Advance(200);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 36, 0)) << "not while the pointer is off the button";
+    EXPECT_EQ(face(), released);
+    screen.Move(ScreenPoint(p, up.CenterPoint()));
+    screen.Advance(50);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 37, 0));
+    screen.Release();
+    screen.Advance(500);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 37, 0)) << "released, it stops";
+    EXPECT_EQ(face(), released);
+}
+
 TEST_F(Picker, TypedDigitsSetFieldsAndMoveOn) {
     p->SetTime(Local(2004, 6, 1, 9, 30, 0));
     SelectField(0);
