@@ -21,6 +21,7 @@ struct EditState {
     bool modified = false;
     int limit = -1;      // what typing and pasting may fill; -1: the style's default
     bool selecting = false;
+    CPoint dragPoint;    // where the selecting pointer last was
     int desiredX = -1;   // kept across Up/Down
     int barMax = -1, barPage = -1, barPos = -1;
     bool vbar = false;   // created with WS_VSCROLL
@@ -95,6 +96,10 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
     case WM_LBUTTONUP: OnLButtonUp(); return 0;
+    case WM_TIMER:
+        if (wParam != kAutoScrollTimer) break;
+        OnAutoScroll();
+        return 0;
     case WM_MBUTTONDOWN: OnMButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
     case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
     case WM_SETFOCUS: OnSetFocus(); return 0;
@@ -179,12 +184,31 @@ LRESULT CEdit::OnSetText(const char16_t* text) {
 void CEdit::OnMouseMove(CPoint pt) {
     EditState& s = S();
     if (!s.selecting) return;
+    s.dragPoint = pt;
     s.caret = CharFromPoint(pt);
+    EnsureCaretVisible();
+    Invalidate(FALSE);
+    // Past the text's edge the selection goes on growing, and the text
+    // scrolling, while the pointer holds still there.
+    CRect fr = FormatRect();
+    bool outside = Multi() ? (pt.y < fr.top || pt.y >= fr.bottom) : (pt.x < fr.left || pt.x >= fr.right);
+    if (outside) SetTimer(kAutoScrollTimer, kAutoScrollMs, nullptr);
+    else KillTimer(kAutoScrollTimer);
+}
+
+void CEdit::OnAutoScroll() {
+    EditState& s = S();
+    if (!s.selecting) {
+        KillTimer(kAutoScrollTimer);
+        return;
+    }
+    s.caret = CharFromPoint(s.dragPoint);
     EnsureCaretVisible();
     Invalidate(FALSE);
 }
 
 void CEdit::OnLButtonUp() {
+    KillTimer(kAutoScrollTimer);
     if (!S().selecting) return;
     S().selecting = false;
     if (GetCapture() == this) ::ReleaseCapture();
@@ -218,7 +242,9 @@ void CEdit::OfferPrimary() {
 
 void CEdit::OnCaptureChanged() {
     // Also arrives while the window is being torn down, its state gone.
-    if (EditStates::Has(m_hWnd)) S().selecting = false;
+    if (!EditStates::Has(m_hWnd)) return;
+    S().selecting = false;
+    KillTimer(kAutoScrollTimer);
 }
 
 void CEdit::OnSetFocus() {

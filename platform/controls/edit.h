@@ -74,6 +74,9 @@ private:
     LRESULT OnSetText(const char16_t* text);
     void OnMouseMove(CPoint pt);
     void OnLButtonUp();
+    void OnAutoScroll();   // WM_TIMER while a drag selects past the edge
+    static constexpr UINT_PTR kAutoScrollTimer = 1;
+    static constexpr UINT kAutoScrollMs = 50;
     void OnMButtonDown(CPoint pt);
     void OfferPrimary();
     void OnCaptureChanged();

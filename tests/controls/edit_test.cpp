@@ -181,6 +181,32 @@ TEST_F(Edits, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) {
     EXPECT_EQ(primary(), u"X ") << "a password is never offered";
 }
 
+// Dragging a selection past the bottom keeps scrolling on a timer while
+// the pointer holds still below the box; releasing stops it.
+TEST_F(Edits, ASelectionDraggedPastTheEdgeKeepsScrolling) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | WS_VSCROLL, 10, 10, 120, 40);
+    CEdit* e = Open(1);
+    CString text;
+    for (int i = 0; i < 40; ++i) text += u"line\r\n";
+    e->SetWindowText(text);
+    screen.RunUntilIdle();
+    CRect rc;
+    e->GetClientRect(&rc);
+    screen.Move(ScreenPoint(e, CPoint(1, 3)));
+    screen.Press();
+    screen.Move(ScreenPoint(e, CPoint(5, rc.bottom + 10)));
+    int first = e->GetFirstVisibleLine();
+    int selEnd = Sel(e).second;
+    screen.Advance(250);
+    EXPECT_GE(e->GetFirstVisibleLine(), first + 4) << "five ticks, a line each";
+    EXPECT_GT(Sel(e).second, selEnd) << "the selection grows with it";
+    EXPECT_EQ(Sel(e).first, 0);
+    screen.Release();
+    int stopped = e->GetFirstVisibleLine();
+    screen.Advance(500);
+    EXPECT_EQ(e->GetFirstVisibleLine(), stopped) << "released, it stops";
+}
+
 TEST_F(Edits, WithoutAutoScrollTypingStopsAtTheBoxWidth) {
     t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER, 10, 10, 40, 14);
     t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 30, 40, 14);
