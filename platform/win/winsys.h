@@ -27,6 +27,7 @@ struct ScrollBarState {
     int trackPos = 0;
     bool tracking = false;
     bool enabled = true;
+    int pressedArrow = -1;   // SB_LINEUP or SB_LINEDOWN while held with the pointer on it
 };
 
 struct WindowRec {
