@@ -6,9 +6,16 @@
 //
 // The caret is a one-pixel bar at the caret position, drawn while the edit
 // has the focus. Selection: mouse drag, Shift with the movement keys,
-// double click for a word, Ctrl+A for all. Ctrl+C/X/V and Ctrl+Z (one level
-// of undo, which a second undo takes back). A disabled or read-only edit
-// takes the static colours; disabled text is grey.
+// double click for a word, Ctrl+A for all; a selection made by hand is
+// offered as the display's PRIMARY selection, and a middle click pastes
+// that. Ctrl+C/X/V and Ctrl+Z (one level of undo, which a second undo takes
+// back). A disabled or read-only edit takes the static colours; disabled
+// text is grey.
+//
+// Length: text the program sets is never cut; a multi-line edit takes any
+// length typed or pasted; a one-line edit stops typing and pasting at its
+// limit (kDefaultLineLimit or SetLimitText), and what it refuses beeps and
+// sends EN_MAXTEXT.
 //
 // Index: creation and API · messages · keys · mouse · editing · layout ·
 // painting.
