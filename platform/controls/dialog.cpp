@@ -345,10 +345,11 @@ CWnd* CDialog::GetNextDlgTabItem(CWnd* ctrl, BOOL previous) const {
 
 void CDialog::FocusControl(CWnd* ctrl) {
     if (!ctrl) return;
-    HWND h = ctrl->m_hWnd;
+    WindowAliveGuard alive(ctrl);
+    HWND h = alive.Handle();
     ::SetFocus(h);
-    if (::IsWindow(h) && (DlgCode(h) & DLGC_HASSETSEL)) ::SendMessage(h, EM_SETSEL, 0, -1);
-    if (::IsWindow(h)) UpdateDefaultButtonLook(ctrl);
+    if (alive.Alive() && (DlgCode(h) & DLGC_HASSETSEL)) ::SendMessage(h, EM_SETSEL, 0, -1);
+    if (alive.Alive()) UpdateDefaultButtonLook(ctrl);
 }
 
 void CDialog::UpdateDefaultButtonLook(CWnd* focus) {
@@ -400,8 +401,9 @@ BOOL CDialog::IsDialogMessage(MSG* msg) {
     while (ctrl && ctrl != this && ctrl->GetParent() != this) ctrl = ctrl->GetParent();
     if (ctrl == this) ctrl = nullptr;
     UINT vk = UINT(msg->wParam);
+    WindowAliveGuard alive(this);
     UINT code = DlgCode(msg->hwnd, vk, msg);
-    if (!::IsWindow(m_hWnd)) return TRUE;
+    if (!alive.Alive()) return TRUE;
     switch (vk) {
     case VK_TAB:
         if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return FALSE;
