@@ -1,0 +1,217 @@
+#include "diary/workdiary.h"
+
+#include <ctime>
+
+#include "app/helpviewer.h"
+#include "diary/colourfile.h"
+#include "platform/controls/msgbox.h"
+#include "platform/gfx/dc.h"
+#include "platform/win/user.h"
+
+CWorkDiary::CWorkDiary(const CString& dataDir, const CString& helpFile, CWnd* pParent)
+    : CDialog(IDD, pParent), m_store(dataDir, *this), m_strHelpFile(helpFile) {
+    m_headerFont.lfHeight = -12;
+    m_headerFont.SetFaceName(u"Verdana");
+    for (int i = 0; i < kStateCount; ++i) m_stateColours[i] = kDefaultStateColours[i];
+}
+
+CWorkDiary::~CWorkDiary() {
+    // The grid window went with the dialog; its object is ours.
+    m_pGrid = nullptr;
+}
+
+void CWorkDiary::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_HELPBOX, m_btnHelp);
+    DDX_Control(pDX, IDC_SHOWALL, m_btnShowAll);
+    DDX_Control(pDX, IDC_CLOSE, m_btnClose);
+    DDX_Control(pDX, IDC_GRIDPLACE, m_gridPlace);
+    DDX_Control(pDX, IDC_CLOSEBOX, m_btnCloseBox);
+    DDX_Control(pDX, IDC_DELETE, m_btnDelete);
+    DDX_Control(pDX, IDC_SELECT, m_btnSelect);
+    DDX_Control(pDX, IDC_MODIFY, m_btnModify);
+    DDX_Control(pDX, IDC_NEW, m_btnNew);
+}
+
+BOOL CWorkDiary::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(u"Diary");
+    CenterWindow(CWnd::GetDesktopWindow());
+    SetUpGrid();
+    m_bLayoutReady = true;
+    LayoutControls();
+    return TRUE;
+}
+
+// --- set-up ----------------------------------------------------------------
+
+void CWorkDiary::SetUpGrid() {
+    for (int i = 0; i < kStateCount; ++i) SetStateColour(i, kDefaultStateColours[i]);
+    m_columnNames.clear();
+    for (const char16_t* name : {u"Record No.", u"Title", u"State", u"Starting Time", u"Expiring Time", u"Content",
+                                 u"Remark", u"Weather"})
+        m_columnNames.emplace_back(name);
+    if (m_pGrid) return;
+    m_grid = std::make_unique<CGridCtrl>();
+    CWnd* place = GetDlgItem(IDC_GRIDPLACE);
+    if (!place) {
+        m_grid.reset();
+        return;
+    }
+    CRect rc;
+    place->GetClientRect(&rc);
+    if (!m_grid->Create(rc, place, kGridId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP)) {
+        m_grid.reset();
+        return;
+    }
+    m_pGrid = m_grid.get();
+    ConfigureGrid();
+    LoadColours();
+    LoadDiary();
+}
+
+void CWorkDiary::ConfigureGrid() {
+    CGridCtrl& g = *m_pGrid;
+    g.editingEnabled = FALSE;
+    g.gridLines = LinesBoth;
+    if (g.GetSafeHwnd()) g.Invalidate();
+    g.gridLineColor = m_gridLineColor;
+    g.ClearSelection();
+    g.selectionEnabled = TRUE;
+    g.ClearSelection();
+    g.outsideBackColor = m_outsideBackColor;
+    g.dragDropEnabled = FALSE;
+    g.listMode = TRUE;
+    g.allowColumnResize = TRUE;
+    g.allowRowResize = TRUE;
+    g.SetRows(2);
+    g.SetColumns(8);
+    g.SetFixedRows(1);
+    g.SetFixedColumns(0);
+    g.fixedBackColor = m_fixedBackColor;
+    g.fixedTextColor = m_fixedTextColor;
+    for (int c = 0; c < int(m_columnNames.size()); ++c) {
+        GridItemInfo info;
+        info.row = 0;
+        info.column = c;
+        info.mask = MaskText | MaskFormat;
+        info.text = m_columnNames[c];
+        info.format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+        g.SetCellInfo(&info);
+    }
+    for (int c = 0; c < g.GetColumnCount(); ++c) g.SetCellFont(0, c, &m_headerFont);
+    g.FitAllColumns();
+    g.FitAllRows();
+}
+
+// --- the files ---------------------------------------------------------------
+
+void CWorkDiary::LoadDiary() { m_store.LoadDiary(m_records); }
+void CWorkDiary::SaveDiary() { m_store.SaveDiary(m_records); }
+void CWorkDiary::LoadColours() { m_store.LoadColours(); }
+void CWorkDiary::SaveColours() { m_store.SaveColours(); }
+
+COLORREF CWorkDiary::GetStateColour(int state) const {
+    return state >= 0 && state < kStateCount ? m_stateColours[state] : RGB(255, 255, 255);
+}
+
+void CWorkDiary::SetStateColour(int state, COLORREF colour) {
+    if (state < 0 || state >= kStateCount) return;
+    m_stateColours[state] = colour;
+    ColourRows();
+}
+
+void CWorkDiary::ShowMessage(const CString& text, const CString& caption) {
+    ::MessageBox(m_hWnd, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+// --- messages ------------------------------------------------------------------
+
+LRESULT CWorkDiary::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN: return OnLButtonDown(wParam, lParam);
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_SIZE: OnSize(wParam, lParam); return 0;
+    case WM_DESTROY: OnDestroy(); break;
+    default: break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CWorkDiary::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (int(LOWORD(wParam))) {
+        case IDC_NEW: OnNew(); return TRUE;
+        case IDC_MODIFY: OnModify(); return TRUE;
+        case IDC_DELETE: OnDelete(); return TRUE;
+        case IDC_SELECT: OnSelect(); return TRUE;
+        case IDC_SHOWALL: OnShowAll(); return TRUE;
+        case IDC_CLOSE:
+        case IDC_CLOSEBOX: OnClose(); return TRUE;
+        case IDC_HELPBOX: OnHelp(); return TRUE;
+        default: break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+// A press on the bare surface moves the window, as a press on a caption would.
+LRESULT CWorkDiary::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+    return CDialog::WindowProc(WM_LBUTTONDOWN, wParam, lParam);
+}
+
+void CWorkDiary::OnPaint() {
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+}
+
+void CWorkDiary::OnSize(WPARAM wParam, LPARAM lParam) {
+    CDialog::WindowProc(WM_SIZE, wParam, lParam);
+    LayoutControls();
+}
+
+void CWorkDiary::OnDestroy() { SaveColours(); }
+
+HBRUSH CWorkDiary::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    const int id = pWnd ? pWnd->GetDlgCtrlID() : 0;
+    if (id < IDC_ONSCHEDULE || id > IDC_CANCELLATION) return brush;
+    pDC->SetBkColor(GetStateColour(id - IDC_ONSCHEDULE));
+    pDC->SetBkMode(TRANSPARENT);
+    return HBRUSH(GetStockObject(NULL_BRUSH));
+}
+
+// --- layout ----------------------------------------------------------------------
+
+void CWorkDiary::LayoutControls() {
+    if (!m_bLayoutReady) return;
+    CRect rc;
+    GetClientRect(&rc);
+    const int w = rc.Width(), h = rc.Height();
+    if (CWnd* box = GetDlgItem(IDC_CLOSEBOX)) box->MoveWindow(w - 25, 0, 25, 21, TRUE);
+    if (CWnd* box = GetDlgItem(IDC_HELPBOX)) box->MoveWindow(w - 42, 0, 17, 21, TRUE);
+    CWnd* place = GetDlgItem(IDC_GRIDPLACE);
+    if (!place) return;
+    place->MoveWindow(3, 21, w - 6, h - 60, TRUE);
+    if (m_pGrid && m_pGrid->GetSafeHwnd()) {
+        CRect inside;
+        place->GetClientRect(&inside);
+        m_pGrid->MoveWindow(0, 0, inside.Width(), inside.Height(), TRUE);
+    }
+}
+
+// --- closing and help ----------------------------------------------------------------
+
+BOOL CWorkDiary::CanClose() {
+    if (!m_pProxyLink) return TRUE;
+    ShowWindow(SW_HIDE);
+    return FALSE;
+}
+
+void CWorkDiary::OnClose() {
+    if (CanClose()) EndDialog(IDCANCEL);
+}
+
+void CWorkDiary::OnHelp() { ProgramHelpViewer().Open(m_hWnd, m_strHelpFile, kHelpContext); }

@@ -1,0 +1,127 @@
+// CWorkDiary: the program's main window. A caption-less skinned dialog
+// (template 315) that shows every diary record as one row of a grid, with the
+// command buttons and the four state-colour pickers along the bottom.
+//
+// Call flow:
+//   set-up:  OnInitDialog -> skin buttons -> SetUpGrid (filter defaults, default
+//            colours, columns, grid window and settings) -> LoadColours
+//            (SetColor x4 -> ColourRows) -> LoadDiary -> RebuildRows
+//            -> m_bLayoutReady -> LayoutControls
+//   change:  OnNew / OnModify / OnDelete -> RebuildRows (remove rows, AddRecordRow
+//            newest first) -> SaveDiary -> ColourRows (colours, fit, clamp)
+//   view:    OnShowAll -> ShowAllRows; OnSelect -> filter -> AddRecordRow ... -> ColourRows
+//   picker:  SetColor -> ColourRows
+//   end:     Close / close box -> CanClose -> EndDialog; WM_DESTROY -> SaveColours
+//
+// Units: workdiary.cpp (set-up, messages, layout, painting, closing, help),
+// workdiary_rows.cpp (filling and colouring the grid), workdiary_commands.cpp
+// (New, Modify, Delete, Select).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "diary/diaryrecorddlg.h"
+#include "diary/diarystore.h"
+#include "diary/diaryview.h"
+#include "grid/gridctrl.h"
+#include "platform/controls/button.h"
+#include "platform/controls/dialog.h"
+#include "platform/controls/static.h"
+#include "platform/gfx/gdiobj.h"
+
+class CWorkDiary : public CDialog, public IDiaryView {
+public:
+    enum { IDD = 315 };
+    // Control identifiers of template 315.
+    enum : int {
+        IDC_CLOSE = 1044, IDC_CLOSEBOX = 1064, IDC_HELPBOX = 1065, IDC_NEW = 1066, IDC_MODIFY = 1067,
+        IDC_GRIDPLACE = 1069, IDC_DELETE = 1070, IDC_SELECT = 1071, IDC_SHOWALL = 1072,
+        IDC_ONSCHEDULE = 1074, IDC_BEHIND = 1075, IDC_AHEAD = 1076, IDC_CANCELLATION = 1077,
+    };
+    static constexpr UINT kGridId = 200;
+    static constexpr UINT kHelpContext = 1003;
+    static constexpr int kMaxColumnWidth = 230;
+    static constexpr int kMaxRowHeight = 16;
+
+    // The data files live in `dataDir` (ending with '/', or empty for the
+    // current directory); Help opens `helpFile`.
+    CWorkDiary(const CString& dataDir, const CString& helpFile, CWnd* pParent = nullptr);
+    ~CWorkDiary() override;
+
+    // --- the grid's rows -----------------------------------------------
+    void AddRecordRow(int i);
+    void RebuildRows() override;
+    void ShowAllRows();
+    void ColourRows();
+    int FindColumn(const CString& name);
+    void LayoutControls();
+
+    // --- the files -------------------------------------------------------
+    void LoadDiary();
+    void SaveDiary();
+    void LoadColours();
+    void SaveColours();
+
+    BOOL CanClose();
+
+    // --- commands ----------------------------------------------------------
+    void OnNew();
+    void OnModify();
+    void OnDelete();
+    void OnSelect();
+    void OnShowAll();
+    void OnClose();
+    void OnHelp();
+
+    // --- IDiaryView -----------------------------------------------------------
+    COLORREF GetStateColour(int state) const override;
+    void SetStateColour(int state, COLORREF colour) override;
+    void ShowMessage(const CString& text, const CString& caption) override;
+
+    // --- the dialog -------------------------------------------------------------
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
+
+    CGridCtrl* Grid() const { return m_pGrid; }
+    const CDiaryRecordList& Records() const { return m_records; }
+    CDiaryStore& Store() { return m_store; }
+
+    // Members, in the order the window's description gives them.
+    CButton m_btnHelp, m_btnShowAll, m_btnClose;
+    CStatic m_gridPlace;
+    CButton m_btnCloseBox, m_btnDelete, m_btnSelect, m_btnModify, m_btnNew;
+    void* m_pProxyLink = nullptr;   // the automation proxy while one exists
+    COLORREF m_fixedBackColor = RGB(255, 255, 255);
+    COLORREF m_fixedTextColor = RGB(0, 0, 0);
+    COLORREF m_outsideBackColor = RGB(255, 255, 255);
+    COLORREF m_gridLineColor = RGB(200, 200, 200);
+    LOGFONT m_headerFont;
+    CGridCtrl* m_pGrid = nullptr;
+    std::vector<CString> m_columnNames;
+    CDiaryRecordList m_records;
+    bool m_bLayoutReady = false;
+
+private:
+    void SetUpGrid();
+    void ConfigureGrid();
+    // Removes every record row, leaving the header row and the empty last row.
+    void RemoveRecordRows();
+    // The record a row designates through its "Record No." cell: 1..N, or 0.
+    int RecordNumberOfRow(int row, int column);
+    // The picker colour of a record's state; false when it names none of the four.
+    bool StateColourOf(const CString& state, COLORREF* colour) const;
+
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void OnSize(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+
+    CDiaryStore m_store;
+    CString m_strHelpFile;
+    std::unique_ptr<CGridCtrl> m_grid;
+    COLORREF m_stateColours[4];
+};

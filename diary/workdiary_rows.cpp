@@ -1,0 +1,120 @@
+// Filling and colouring the grid: one row per record, the empty last row kept
+// white, every row in the colour of its record's state.
+#include "diary/colourfile.h"
+#include "diary/workdiary.h"
+#include "platform/base/timefmt.h"
+
+namespace {
+
+constexpr char16_t kTimeFormat[] = u"%H:%M:%S, %A, %B %d, %Y";
+
+// FIXME: the skin's ContrastColor replaces this once the skin layer is here.
+COLORREF ContrastColor(COLORREF c) {
+    return RGB(255 - GetBValue(c), 255 - GetGValue(c), 255 - GetRValue(c));
+}
+
+// A cell's text as a decimal number, as "%d" reads it: leading blanks, an
+// optional sign, digits up to the first other character; 0 when there are none.
+long long ReadDecimal(const CString& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > (1LL << 40)) break;   // far past any record number
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+int CWorkDiary::FindColumn(const CString& name) {
+    if (!m_pGrid) return -1;
+    for (int c = 0; c < m_pGrid->GetColumnCount(); ++c)
+        if (m_pGrid->GetCellText(0, c) == name) return c;
+    return -1;
+}
+
+int CWorkDiary::RecordNumberOfRow(int row, int column) {
+    const long long n = ReadDecimal(m_pGrid->GetCellText(row, column));
+    return n >= 1 && n <= static_cast<long long>(m_records.size()) ? int(n) : 0;
+}
+
+void CWorkDiary::AddRecordRow(int i) {
+    if (!m_pGrid || i < 0 || i >= int(m_records.size())) return;
+    m_pGrid->AddRow(CString(), -1);
+    const int r = m_pGrid->GetRowCount() - 2;
+    if (r < 1) return;
+    const CDiaryRecordDlg& rec = m_records[size_t(i)];
+    for (int c = 0; c < m_pGrid->GetColumnCount(); ++c) {
+        const CString header = m_pGrid->GetCellText(0, c);
+        if (header == m_columnNames[0]) m_pGrid->SetCellText(r, c, ToU16(i + 1));
+        else if (header == m_columnNames[1]) m_pGrid->SetCellText(r, c, rec.m_strTitle);
+        else if (header == m_columnNames[2]) m_pGrid->SetCellText(r, c, rec.m_strState);
+        else if (header == m_columnNames[3]) m_pGrid->SetCellText(r, c, FormatLocalTime(rec.m_timeStart, kTimeFormat));
+        else if (header == m_columnNames[4]) m_pGrid->SetCellText(r, c, FormatLocalTime(rec.m_timeExpire, kTimeFormat));
+        else if (header == m_columnNames[5]) m_pGrid->SetCellText(r, c, rec.m_strContent);
+        else if (header == m_columnNames[6]) m_pGrid->SetCellText(r, c, rec.m_strRemark);
+        else if (header == m_columnNames[7]) m_pGrid->SetCellText(r, c, rec.m_strWeather);
+    }
+}
+
+void CWorkDiary::RemoveRecordRows() {
+    for (int n = m_pGrid->GetRowCount() - 2; n > 0; --n) m_pGrid->RemoveRow(1);
+}
+
+void CWorkDiary::RebuildRows() {
+    if (!m_pGrid) return;
+    RemoveRecordRows();
+    for (int i = int(m_records.size()) - 1; i >= 0; --i) AddRecordRow(i);
+    SaveDiary();
+    ColourRows();
+}
+
+void CWorkDiary::ShowAllRows() {
+    if (!m_pGrid) return;
+    RemoveRecordRows();
+    for (int i = 0; i < int(m_records.size()); ++i) AddRecordRow(i);
+    ColourRows();
+}
+
+bool CWorkDiary::StateColourOf(const CString& state, COLORREF* colour) const {
+    for (int s = 0; s < kStateCount; ++s)
+        if (CompareNoCase(state, kStateNames[s]) == 0) {
+            *colour = GetStateColour(s);
+            return true;
+        }
+    return false;
+}
+
+void CWorkDiary::ColourRows() {
+    if (!m_pGrid) return;
+    CGridCtrl& g = *m_pGrid;
+    int k = FindColumn(m_columnNames.empty() ? CString(u"Record No.") : m_columnNames[0]);
+    if (k < 0) k = 0;
+    const int rows = g.GetRowCount(), columns = g.GetColumnCount();
+    for (int r = 1; r <= rows - 2; ++r) {
+        const int n = RecordNumberOfRow(r, k);
+        if (n == 0) continue;
+        // A state that names none of the four (only a file written elsewhere
+        // holds one) is painted as the empty row is: white, black text.
+        COLORREF back = RGB(255, 255, 255);
+        StateColourOf(m_records[size_t(n - 1)].m_strState, &back);
+        const COLORREF text = ContrastColor(back);
+        for (int c = 0; c < columns; ++c) {
+            g.SetCellFormat(r, c, DT_CENTER);
+            g.SetCellBackColor(r, c, back);
+            g.SetCellTextColor(r, c, text);
+        }
+    }
+    for (int c = 0; c < columns; ++c) g.SetCellBackColor(rows - 1, c, RGB(255, 255, 255));
+    g.FitAllRows();
+    g.FitAllColumns();
+    for (int c = 0; c < columns; ++c)
+        if (g.ColumnPixels(c) > kMaxColumnWidth) g.SetColumnPixels(c, kMaxColumnWidth);
+    for (int r = 0; r < rows; ++r)
+        if (g.RowPixels(r) > kMaxRowHeight) g.SetRowPixels(r, kMaxRowHeight);
+    if (g.GetSafeHwnd()) g.Invalidate(TRUE);
+}
