@@ -129,7 +129,7 @@ CGridCtrl::CGridCtrl(int rows, int columns, int fixedRows, int fixedColumns) {
     outsideBackColor = rememberedSysColors[3];
     selectedCells.clear();
     savedSelection.clear();
-    lastClickedCell = CellCoord();
+    mouse.lastClickedCell = CellCoord();
 }
 
 CGridCtrl::~CGridCtrl() {
@@ -660,8 +660,8 @@ void CGridCtrl::FinishPrinting(CDC*, CPrintInfo*) { printerFont.DeleteObject(); 
 void CGridCtrl::PrintHeadingRows(CDC*, CPrintInfo*) {}
 void CGridCtrl::PrintPageHeader(CDC*, CPrintInfo*) {}
 void CGridCtrl::PrintPageFooter(CDC*, CPrintInfo*) {}
-void CGridCtrl::ClickFixedColumn(CellCoord) {}
-void CGridCtrl::ClickFixedRow(CellCoord) {}
+
+
 void CGridCtrl::CommitCellEdit(int row, int column, const CString& text) {
     if (text != GetCellText(row, column)) {
         MarkModified(TRUE, row, column);
@@ -674,6 +674,11 @@ CGridInPlaceEdit* CGridCtrl::CreateCellEditor(const CRect&, DWORD, UINT, int, in
 }
 
 // ---------------------------------------------------------------- message dispatch
+// A mouse message's client point: two signed 16-bit halves.
+static CPoint PointOf(LPARAM lParam) {
+    return CPoint(short(LOWORD(lParam)), short(HIWORD(lParam)));
+}
+
 LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
@@ -698,6 +703,30 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_HSCROLL:
         OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(UINT(wParam), PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(UINT(wParam), PointOf(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(UINT(wParam), PointOf(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(UINT(wParam), PointOf(lParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(LOWORD(wParam), GET_WHEEL_DELTA_WPARAM(wParam), PointOf(lParam));
+        return 0;
+    case WM_SETCURSOR:
+        return OnSetCursor(nullptr, LOWORD(lParam), HIWORD(lParam));
+    case WM_CAPTURECHANGED:
+        OnCaptureChanged(nullptr);
+        return 0;
+    case WM_TIMER:
+        if (wParam != kAutoScrollTimerId) return CWnd::WindowProc(message, wParam, lParam);
+        OnTimer(wParam);
         return 0;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
