@@ -46,13 +46,14 @@ BOOL CWorkDiary::OnInitDialog() {
 // --- set-up ----------------------------------------------------------------
 
 void CWorkDiary::SetUpGrid() {
+    m_filter.SetInitialTimes(std::int32_t(std::time(nullptr)));
     for (int i = 0; i < kStateCount; ++i) SetStateColour(i, kDefaultStateColours[i]);
     m_columnNames.clear();
     for (const char16_t* name : {u"Record No.", u"Title", u"State", u"Starting Time", u"Expiring Time", u"Content",
                                  u"Remark", u"Weather"})
         m_columnNames.emplace_back(name);
     if (m_pGrid) return;
-    m_grid = std::make_unique<CGridCtrl>();
+    m_grid = std::make_unique<CDiaryGrid>();
     CWnd* place = GetDlgItem(IDC_GRIDPLACE);
     if (!place) {
         m_grid.reset();
@@ -71,7 +72,9 @@ void CWorkDiary::SetUpGrid() {
 }
 
 void CWorkDiary::ConfigureGrid() {
-    CGridCtrl& g = *m_pGrid;
+    CDiaryGrid& g = *m_pGrid;
+    g.mouse.ownerDiary = this;
+    g.mouse.notifyDiaryOnDoubleClick = 1;
     g.editingEnabled = FALSE;
     g.gridLines = LinesBoth;
     if (g.GetSafeHwnd()) g.Invalidate();

@@ -21,16 +21,18 @@
 #include <memory>
 #include <vector>
 
+#include "diary/diaryfilterdlg.h"
+#include "diary/diarygrid.h"
 #include "diary/diaryrecorddlg.h"
 #include "diary/diarystore.h"
 #include "diary/diaryview.h"
-#include "grid/gridctrl.h"
+#include "grid/grid_mouse.h"
 #include "platform/controls/button.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/static.h"
 #include "platform/gfx/gdiobj.h"
 
-class CWorkDiary : public CDialog, public IDiaryView {
+class CWorkDiary : public CDialog, public IDiaryView, public IGridOwnerDiary {
 public:
     enum { IDD = 315 };
     // Control identifiers of template 315.
@@ -67,7 +69,7 @@ public:
 
     // --- commands ----------------------------------------------------------
     void OnNew();
-    void OnModify();
+    void OnModify() override;   // the button, and a double click on a row
     void OnDelete();
     void OnSelect();
     void OnShowAll();
@@ -86,7 +88,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
 
-    CGridCtrl* Grid() const { return m_pGrid; }
+    CDiaryGrid* Grid() const { return m_pGrid; }
     const CDiaryRecordList& Records() const { return m_records; }
     CDiaryStore& Store() { return m_store; }
 
@@ -100,9 +102,10 @@ public:
     COLORREF m_outsideBackColor = RGB(255, 255, 255);
     COLORREF m_gridLineColor = RGB(200, 200, 200);
     LOGFONT m_headerFont;
-    CGridCtrl* m_pGrid = nullptr;
+    CDiaryGrid* m_pGrid = nullptr;
     std::vector<CString> m_columnNames;
     CDiaryRecordList m_records;
+    CDiaryFilterDlg m_filter;   // never shown: the filter settings last confirmed
     bool m_bLayoutReady = false;
 
 private:
@@ -122,6 +125,6 @@ private:
 
     CDiaryStore m_store;
     CString m_strHelpFile;
-    std::unique_ptr<CGridCtrl> m_grid;
+    std::unique_ptr<CDiaryGrid> m_grid;
     COLORREF m_stateColours[4];
 };

@@ -17,7 +17,7 @@ void CWorkDiary::OnNew() {
 
 void CWorkDiary::OnModify() {
     if (!m_pGrid) return;
-    const int r = m_pGrid->lastClickedCell.row;
+    const int r = m_pGrid->mouse.lastClickedCell.row;
     if (r < 1) {
         ::MessageBox(m_hWnd, u"Please choose the record to be modified.", u"Error", MB_OK | MB_ICONINFORMATION);
         return;
@@ -56,5 +56,14 @@ void CWorkDiary::OnDelete() {
 
 void CWorkDiary::OnShowAll() { ShowAllRows(); }
 
-// FIXME: Select runs the filter dialog once it is built; until then it does nothing.
-void CWorkDiary::OnSelect() {}
+void CWorkDiary::OnSelect() {
+    if (!m_pGrid) return;
+    CDiaryFilterDlg dlg;
+    dlg = m_filter;
+    if (dlg.DoModal() != IDOK) return;
+    m_filter = dlg;
+    RemoveRecordRows();
+    for (int j = 0; j < int(m_records.size()); ++j)
+        if (m_filter.Matches(m_records[size_t(j)])) AddRecordRow(j);
+    ColourRows();
+}

@@ -91,7 +91,7 @@ bool CWorkDiary::StateColourOf(const CString& state, COLORREF* colour) const {
 
 void CWorkDiary::ColourRows() {
     if (!m_pGrid) return;
-    CGridCtrl& g = *m_pGrid;
+    CDiaryGrid& g = *m_pGrid;
     int k = FindColumn(m_columnNames.empty() ? CString(u"Record No.") : m_columnNames[0]);
     if (k < 0) k = 0;
     const int rows = g.GetRowCount(), columns = g.GetColumnCount();

@@ -39,8 +39,8 @@ CWorkDiary& DiaryE2E::Diary() {
     return *diary;
 }
 
-CGridCtrl& DiaryE2E::Grid() {
-    CGridCtrl* grid = Diary().Grid();
+CDiaryGrid& DiaryE2E::Grid() {
+    CDiaryGrid* grid = Diary().Grid();
     if (!grid) throw std::runtime_error("the diary window has no grid");
     return *grid;
 }

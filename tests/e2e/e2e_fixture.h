@@ -30,7 +30,7 @@ public:
 
     // While the program runs.
     CWorkDiary& Diary();
-    CGridCtrl& Grid();
+    CDiaryGrid& Grid();
     // The top-level window that has the keyboard: a dialog or a message box.
     CWnd* Active();
     void ClickControl(CWnd* dialog, int id);
