@@ -7,4 +7,5 @@ void RegisterProgramResources()
     RegisterDiaryWindowTemplate();
     RegisterRecordEditorTemplate();
     RegisterFilterTemplate();
+    RegisterSkinResources();
 }

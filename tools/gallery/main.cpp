@@ -4,6 +4,7 @@
 //   gallery --screenshot FILE.png   shows it on the headless screen and writes the window as a PNG.
 //   gallery                         shows it in a window on the display ($DISPLAY).
 //   gallery --controls [...]        the same for the dialog of standard controls.
+//   gallery --skin [...]            the same for the skinned dialog, one palette open in the screenshot.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/win/wnd.h"
 #include "tools/gallery/controls_dialog.h"
 #include "tools/gallery/drawing_sheet.h"
+#include "tools/gallery/skin_demo.h"
 
 namespace {
 
@@ -206,7 +208,9 @@ bool WriteWindowShot(Backend& backend, const CWnd& wnd, const std::string& path,
     return WritePng(shot, path, error);
 }
 
-int Run(const std::string& shot, bool controls) {
+enum class Page { Sheet, Controls, Skin };
+
+int Run(const std::string& shot, Page page) {
     BackendChoice choice = ChooseBackend(!shot.empty());
     if (shot.empty() && choice.headless) {
         std::fprintf(stderr, "gallery: %s; use gallery --screenshot FILE.png\n", choice.note.c_str());
@@ -216,8 +220,8 @@ int Run(const std::string& shot, bool controls) {
         std::fprintf(stderr, "gallery: the window system did not start\n");
         return 1;
     }
-    if (controls) {
-        int code = RunControlsPage(shot);
+    if (page != Page::Sheet) {
+        int code = page == Page::Controls ? RunControlsPage(shot) : RunSkinPage(shot);
         ShutdownWindowSystem();
         return code;
     }
@@ -258,9 +262,10 @@ int Run(const std::string& shot, bool controls) {
 
 int main(int argc, char** argv) {
     std::string shot;
-    bool controls = false;
+    Page page = Page::Sheet;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--controls") == 0) controls = true;
+        if (std::strcmp(argv[i], "--controls") == 0) page = Page::Controls;
+        if (std::strcmp(argv[i], "--skin") == 0) page = Page::Skin;
         if (std::strcmp(argv[i], "--screenshot") == 0) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "gallery: --screenshot needs a file name\n");
@@ -269,5 +274,5 @@ int main(int argc, char** argv) {
             shot = argv[++i];
         }
     }
-    return Run(shot, controls);
+    return Run(shot, page);
 }
