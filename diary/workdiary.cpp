@@ -7,12 +7,12 @@
 #include "platform/controls/msgbox.h"
 #include "platform/gfx/dc.h"
 #include "platform/win/user.h"
+#include "skin/skin_frame.h"
 
 CWorkDiary::CWorkDiary(const CString& dataDir, const CString& helpFile, CWnd* pParent)
     : CDialog(IDD, pParent), m_store(dataDir, *this), m_strHelpFile(helpFile) {
     m_headerFont.lfHeight = -12;
     m_headerFont.SetFaceName(u"Verdana");
-    for (int i = 0; i < kStateCount; ++i) m_stateColours[i] = kDefaultStateColours[i];
 }
 
 CWorkDiary::~CWorkDiary() {
@@ -31,12 +31,17 @@ void CWorkDiary::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_SELECT, m_btnSelect);
     DDX_Control(pDX, IDC_MODIFY, m_btnModify);
     DDX_Control(pDX, IDC_NEW, m_btnNew);
+    DDX_Control(pDX, IDC_CANCELLATION, m_pickCancellation);
+    DDX_Control(pDX, IDC_AHEAD, m_pickAhead);
+    DDX_Control(pDX, IDC_BEHIND, m_pickBehind);
+    DDX_Control(pDX, IDC_ONSCHEDULE, m_pickOnSchedule);
 }
 
 BOOL CWorkDiary::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(u"Diary");
     CenterWindow(CWnd::GetDesktopWindow());
+    SkinButtons();
     SetUpGrid();
     m_bLayoutReady = true;
     LayoutControls();
@@ -44,6 +49,16 @@ BOOL CWorkDiary::OnInitDialog() {
 }
 
 // --- set-up ----------------------------------------------------------------
+
+void CWorkDiary::SkinButtons() {
+    for (CSkinButton* b : {&m_btnNew, &m_btnModify, &m_btnSelect, &m_btnDelete, &m_btnShowAll, &m_btnClose}) {
+        b->m_bDrawCaption = 1;
+        b->SetSkinBitmaps(0, IDB_SKIN_BUTTON, IDB_SKIN_BUTTON_PRESSED, IDB_SKIN_BUTTON_HOVER, IDB_SKIN_BUTTON);
+    }
+    m_btnCloseBox.SetSkinBitmaps(0, IDB_SKIN_CLOSE, IDB_SKIN_CLOSE_PRESSED, IDB_SKIN_CLOSE_HOVER, IDB_SKIN_CLOSE);
+    m_btnHelp.SetSkinBitmaps(0, IDB_SKIN_HELP, IDB_SKIN_HELP_PRESSED, IDB_SKIN_HELP_HOVER, IDB_SKIN_HELP);
+    // The help box's context number is the topic Help opens (kHelpContext).
+}
 
 void CWorkDiary::SetUpGrid() {
     m_filter.SetInitialTimes(std::int32_t(std::time(nullptr)));
@@ -114,14 +129,24 @@ void CWorkDiary::SaveDiary() { m_store.SaveDiary(m_records); }
 void CWorkDiary::LoadColours() { m_store.LoadColours(); }
 void CWorkDiary::SaveColours() { m_store.SaveColours(); }
 
-COLORREF CWorkDiary::GetStateColour(int state) const {
-    return state >= 0 && state < kStateCount ? m_stateColours[state] : RGB(255, 255, 255);
+CColorPicker* CWorkDiary::Picker(int state) {
+    switch (state) {
+    case 0: return &m_pickOnSchedule;
+    case 1: return &m_pickBehind;
+    case 2: return &m_pickAhead;
+    case 3: return &m_pickCancellation;
+    default: return nullptr;
+    }
 }
 
+COLORREF CWorkDiary::GetStateColour(int state) const {
+    const CColorPicker* picker = Picker(state);
+    return picker ? picker->GetColor() : RGB(255, 255, 255);
+}
+
+// The picker recolours the rows itself (it calls ColourRows).
 void CWorkDiary::SetStateColour(int state, COLORREF colour) {
-    if (state < 0 || state >= kStateCount) return;
-    m_stateColours[state] = colour;
-    ColourRows();
+    if (CColorPicker* picker = Picker(state)) picker->SetColor(colour);
 }
 
 void CWorkDiary::ShowMessage(const CString& text, const CString& caption) {
@@ -168,6 +193,7 @@ void CWorkDiary::OnPaint() {
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
+    PaintSkinFrame(&dc, rc.Width(), rc.Height(), GetWindowText());
 }
 
 void CWorkDiary::OnSize(WPARAM wParam, LPARAM lParam) {

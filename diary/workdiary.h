@@ -27,12 +27,13 @@
 #include "diary/diarystore.h"
 #include "diary/diaryview.h"
 #include "grid/grid_mouse.h"
-#include "platform/controls/button.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/static.h"
 #include "platform/gfx/gdiobj.h"
+#include "skin/color_picker.h"
+#include "skin/skin_button.h"
 
-class CWorkDiary : public CDialog, public IDiaryView, public IGridOwnerDiary {
+class CWorkDiary : public CDialog, public IDiaryView, public IGridOwnerDiary, public CColourRowsTarget {
 public:
     enum { IDD = 315 };
     // Control identifiers of template 315.
@@ -55,7 +56,7 @@ public:
     void AddRecordRow(int i);
     void RebuildRows() override;
     void ShowAllRows();
-    void ColourRows();
+    void ColourRows() override;
     int FindColumn(const CString& name);
     void LayoutControls();
 
@@ -93,9 +94,10 @@ public:
     CDiaryStore& Store() { return m_store; }
 
     // Members, in the order the window's description gives them.
-    CButton m_btnHelp, m_btnShowAll, m_btnClose;
+    CSkinButton m_btnHelp, m_btnShowAll, m_btnClose;
     CStatic m_gridPlace;
-    CButton m_btnCloseBox, m_btnDelete, m_btnSelect, m_btnModify, m_btnNew;
+    CSkinButton m_btnCloseBox, m_btnDelete, m_btnSelect, m_btnModify, m_btnNew;
+    CColorPicker m_pickCancellation, m_pickAhead, m_pickBehind, m_pickOnSchedule;
     void* m_pProxyLink = nullptr;   // the automation proxy while one exists
     COLORREF m_fixedBackColor = RGB(255, 255, 255);
     COLORREF m_fixedTextColor = RGB(0, 0, 0);
@@ -117,6 +119,10 @@ private:
     int RecordNumberOfRow(int row, int column);
     // The picker colour of a record's state; false when it names none of the four.
     bool StateColourOf(const CString& state, COLORREF* colour) const;
+    // The picker of a state: 0 on Schedule, 1 behind, 2 ahead of Schedule, 3 Cancellation.
+    CColorPicker* Picker(int state);
+    const CColorPicker* Picker(int state) const { return const_cast<CWorkDiary*>(this)->Picker(state); }
+    void SkinButtons();
 
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
     void OnPaint();
@@ -126,5 +132,4 @@ private:
     CDiaryStore m_store;
     CString m_strHelpFile;
     std::unique_ptr<CDiaryGrid> m_grid;
-    COLORREF m_stateColours[4];
 };

@@ -3,15 +3,12 @@
 #include "diary/colourfile.h"
 #include "diary/workdiary.h"
 #include "platform/base/timefmt.h"
+#include "skin/contrast_color.h"
 
 namespace {
 
 constexpr char16_t kTimeFormat[] = u"%H:%M:%S, %A, %B %d, %Y";
 
-// FIXME: the skin's ContrastColor replaces this once the skin layer is here.
-COLORREF ContrastColor(COLORREF c) {
-    return RGB(255 - GetBValue(c), 255 - GetGValue(c), 255 - GetRValue(c));
-}
 
 // A cell's text as a decimal number, as "%d" reads it: leading blanks, an
 // optional sign, digits up to the first other character; 0 when there are none.

@@ -200,3 +200,60 @@ TEST_F(DiaryE2E, HelpWithoutItsFileSaysSoOnceAndTheDiaryCarriesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiaryE2E, AColourChosenInAPickerRecoloursTheRowsAtOnceAndReachesTheColourFileAtClose) {
+    WriteRecords({Record(0, 0, u"Rain", u"on Schedule", u"a", u"", u""),
+                  Record(0, 0, u"Rain", u"behind Schedule", u"b", u"", u"")});
+    Then([&] { ClickDiaryButton(CWorkDiary::IDC_BEHIND); });
+    Then([&] {
+        HWND popup = Diary().m_pickBehind.GetPopup();
+        ASSERT_NE(popup, nullptr) << "a click opens the palette and leaves it open";
+        CRect pr;
+        ::GetWindowRect(popup, &pr);
+        // Column 7, row 0 of the cube: RGB(51, 0, 0); +1 for the popup's border.
+        const CPoint cell(pr.left + 1 + 75, pr.top + 1 + 5);
+        screen.Move(cell.x - 3, cell.y);
+        screen.Move(cell);
+        screen.Click(cell.x, cell.y);
+    });
+    Then([&] {
+        EXPECT_EQ(Diary().m_pickBehind.GetPopup(), nullptr);
+        EXPECT_EQ(Diary().GetStateColour(1), RGB(51, 0, 0));
+        // Rows 2, 1: the top row is record 2, behind Schedule.
+        EXPECT_EQ(Grid().GetCellBackColor(1, 3), RGB(51, 0, 0));
+        EXPECT_EQ(Grid().GetCellTextColor(1, 3), RGB(255, 255, 204));
+        EXPECT_EQ(CellPixel(1, 1), RGB(51, 0, 0));
+        EXPECT_EQ(Grid().GetCellBackColor(2, 3), RGB(255, 255, 255)) << "on Schedule keeps white";
+        EXPECT_FALSE(Exists("DiaryColor.tmp")) << "nothing is written before the end";
+        ClickDiaryButton(CWorkDiary::IDC_CLOSEBOX);
+    });
+    RunProgram();
+    EXPECT_EQ(Bytes("DiaryColor.tmp"), diarytest::Bytes("FF FF FF 00 33 00 00 00 FF FF FF 00 C8 C8 C8 00"));
+}
+
+TEST_F(DiaryE2E, TheWindowIsSkinnedAndItsPickersShowTheirColours) {
+    Then([&] {
+        CWorkDiary& d = Diary();
+        CRect wr;
+        d.GetWindowRect(&wr);
+        EXPECT_EQ(d.GetStyle() & WS_CAPTION, 0u);
+        // The caption bar's gradient, not the background, along the top.
+        const COLORREF bar = screen.Pixel(wr.left + 200, wr.top + 10);
+        EXPECT_NE(bar, RGB(204, 235, 255));
+        EXPECT_GT(GetBValue(bar), GetRValue(bar));
+        CRect box;
+        d.GetDlgItem(CWorkDiary::IDC_CLOSEBOX)->GetWindowRect(&box);
+        EXPECT_EQ(box.right, wr.right);
+        EXPECT_EQ(box.top, wr.top);
+        EXPECT_EQ(box.Width(), 25);
+        CRect pick;
+        d.GetDlgItem(CWorkDiary::IDC_CANCELLATION)->GetWindowRect(&pick);
+        EXPECT_EQ(screen.Pixel(pick.left + 2, pick.top + 2), RGB(200, 200, 200));
+        ClickDiaryButton(CWorkDiary::IDC_CLOSE);
+    });
+    RunProgram();
+}
+
+}  // namespace
