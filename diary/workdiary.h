@@ -113,6 +113,10 @@ public:
 private:
     void SetUpGrid();
     void ConfigureGrid();
+    // What each column shows, read from its header: the index of its name in
+    // m_columnNames, or -1 for a header that names none.
+    std::vector<int> ColumnRoles();
+    void AddRecordRow(int i, const std::vector<int>& roles);
     // Removes every record row, leaving the header row and the empty last row.
     void RemoveRecordRows();
     // The record a row designates through its "Record No." cell: 1..N, or 0.

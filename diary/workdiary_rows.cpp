@@ -1,13 +1,11 @@
 // Filling and colouring the grid: one row per record, the empty last row kept
 // white, every row in the colour of its record's state.
+#include "diary/celltime.h"
 #include "diary/colourfile.h"
 #include "diary/workdiary.h"
-#include "platform/base/timefmt.h"
 #include "skin/contrast_color.h"
 
 namespace {
-
-constexpr char16_t kTimeFormat[] = u"%H:%M:%S, %A, %B %d, %Y";
 
 
 // A cell's text as a decimal number, as "%d" reads it: leading blanks, an
@@ -39,22 +37,40 @@ int CWorkDiary::RecordNumberOfRow(int row, int column) {
     return n >= 1 && n <= static_cast<long long>(m_records.size()) ? int(n) : 0;
 }
 
+std::vector<int> CWorkDiary::ColumnRoles() {
+    std::vector<int> roles(size_t(m_pGrid ? m_pGrid->GetColumnCount() : 0), -1);
+    for (int c = 0; c < int(roles.size()); ++c) {
+        const CString header = m_pGrid->GetCellText(0, c);
+        for (int n = 0; n < int(m_columnNames.size()) && roles[c] < 0; ++n)
+            if (header == m_columnNames[n]) roles[c] = n;
+    }
+    return roles;
+}
+
 void CWorkDiary::AddRecordRow(int i) {
+    if (m_pGrid) AddRecordRow(i, ColumnRoles());
+}
+
+// The headers do not change while rows are added, so a pass over all records
+// reads them once.
+void CWorkDiary::AddRecordRow(int i, const std::vector<int>& roles) {
     if (!m_pGrid || i < 0 || i >= int(m_records.size())) return;
     m_pGrid->AddRow(CString(), -1);
     const int r = m_pGrid->GetRowCount() - 2;
     if (r < 1) return;
     const CDiaryRecordDlg& rec = m_records[size_t(i)];
-    for (int c = 0; c < m_pGrid->GetColumnCount(); ++c) {
-        const CString header = m_pGrid->GetCellText(0, c);
-        if (header == m_columnNames[0]) m_pGrid->SetCellText(r, c, ToU16(i + 1));
-        else if (header == m_columnNames[1]) m_pGrid->SetCellText(r, c, rec.m_strTitle);
-        else if (header == m_columnNames[2]) m_pGrid->SetCellText(r, c, rec.m_strState);
-        else if (header == m_columnNames[3]) m_pGrid->SetCellText(r, c, FormatLocalTime(rec.m_timeStart, kTimeFormat));
-        else if (header == m_columnNames[4]) m_pGrid->SetCellText(r, c, FormatLocalTime(rec.m_timeExpire, kTimeFormat));
-        else if (header == m_columnNames[5]) m_pGrid->SetCellText(r, c, rec.m_strContent);
-        else if (header == m_columnNames[6]) m_pGrid->SetCellText(r, c, rec.m_strRemark);
-        else if (header == m_columnNames[7]) m_pGrid->SetCellText(r, c, rec.m_strWeather);
+    for (int c = 0; c < int(roles.size()); ++c) {
+        switch (roles[c]) {
+        case 0: m_pGrid->SetCellText(r, c, ToU16(i + 1)); break;
+        case 1: m_pGrid->SetCellText(r, c, rec.m_strTitle); break;
+        case 2: m_pGrid->SetCellText(r, c, rec.m_strState); break;
+        case 3: m_pGrid->SetCellText(r, c, FormatCellTime(rec.m_timeStart)); break;
+        case 4: m_pGrid->SetCellText(r, c, FormatCellTime(rec.m_timeExpire)); break;
+        case 5: m_pGrid->SetCellText(r, c, rec.m_strContent); break;
+        case 6: m_pGrid->SetCellText(r, c, rec.m_strRemark); break;
+        case 7: m_pGrid->SetCellText(r, c, rec.m_strWeather); break;
+        default: break;   // any other header: the cell keeps its text
+        }
     }
 }
 
@@ -65,7 +81,8 @@ void CWorkDiary::RemoveRecordRows() {
 void CWorkDiary::RebuildRows() {
     if (!m_pGrid) return;
     RemoveRecordRows();
-    for (int i = int(m_records.size()) - 1; i >= 0; --i) AddRecordRow(i);
+    const std::vector<int> roles = ColumnRoles();
+    for (int i = int(m_records.size()) - 1; i >= 0; --i) AddRecordRow(i, roles);
     SaveDiary();
     ColourRows();
 }
@@ -73,7 +90,8 @@ void CWorkDiary::RebuildRows() {
 void CWorkDiary::ShowAllRows() {
     if (!m_pGrid) return;
     RemoveRecordRows();
-    for (int i = 0; i < int(m_records.size()); ++i) AddRecordRow(i);
+    const std::vector<int> roles = ColumnRoles();
+    for (int i = 0; i < int(m_records.size()); ++i) AddRecordRow(i, roles);
     ColourRows();
 }
 
