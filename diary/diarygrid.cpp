@@ -2,6 +2,9 @@
 
 #include "platform/controls/waitcursor.h"
 
+const char16_t* const CDiaryGrid::kHeadings[kColumnCount] = {
+    u"Record No.", u"Title", u"State", u"Starting Time", u"Expiring Time", u"Content", u"Remark", u"Weather"};
+
 CDiaryGrid::CDiaryGrid() : CGridCtrl(0, 0, 0, 0) {}
 
 CDiaryGrid::~CDiaryGrid() = default;

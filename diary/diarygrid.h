@@ -7,6 +7,10 @@
 
 class CDiaryGrid : public CGridCtrl {
 public:
+    // The diary's columns, one per record field, in the order it shows them.
+    static constexpr int kColumnCount = 8;
+    static const char16_t* const kHeadings[kColumnCount];
+
     // All counts 0: the diary sets them once the window exists.
     CDiaryGrid();
     ~CDiaryGrid() override;

@@ -175,6 +175,8 @@ public:
     BOOL RepaintCell(CellCoord cell, CDC* dc = nullptr) { return RepaintCell(cell.row, cell.col, dc); }
     BOOL InvalidateCell(CellCoord cell);
     void PaintBackground(CDC* dc);
+    void DrawCellContent(CDC* dc, const GridItemInfo& info, CRect rect);
+    void DrawGridLines(CDC* dc, const CRect& span, CellCoord first, CellCoord last);
 
     // --- scrolling ----------------------------------------------------
     void UpdateScrollBars();
@@ -253,6 +255,7 @@ public:
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
     void OnCaptureChanged(CWnd* window);
     void OnTimer(UINT_PTR id);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
     // --- settings and state (public, as the diary sets them directly) ---
     int rowCount = 0;
