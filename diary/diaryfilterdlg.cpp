@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "diary/diaryrecorddlg.h"
-#include "platform/controls/button.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/datetimectrl.h"
 
@@ -56,9 +55,9 @@ bool Occurs(const CString& text, const CString& field) {
 }  // namespace
 
 struct CDiaryFilterDlg::Controls : ControlObjects {
-    CButton cancel;
-    CButton ok;
-    CButton closeBox;
+    CSkinButton cancel;
+    CSkinButton ok;
+    CSkinButton closeBox;
     CComboBox weather;
     CComboBox state;
     CDateTimeCtrl startFrom;
@@ -123,7 +122,7 @@ void CDiaryFilterDlg::DoDataExchange(CDataExchange* pDX) {
     Controls& c = C();
     DDX_Control(pDX, IDCANCEL, c.cancel);
     DDX_Control(pDX, IDOK, c.ok);
-    DDX_Control(pDX, IDC_CLOSEBOX, c.closeBox);
+    DDX_Control(pDX, IDC_SKIN_CLOSE, c.closeBox);
     DDX_Control(pDX, kWeatherList, c.weather);
     DDX_Control(pDX, kStateList, c.state);
     DDX_Control(pDX, kStartFrom, c.startFrom);
@@ -152,12 +151,13 @@ BOOL CDiaryFilterDlg::OnInitDialog() {
     CSkinnedDialog::OnInitDialog();
     TitleAndCentre(u"Select Diary");
     Controls& c = C();
+    SetUpSkinButtons(c.ok, c.cancel, c.closeBox);
     for (CDateTimeCtrl* picker : {&c.startFrom, &c.expireFrom, &c.startTo, &c.expireTo})
         picker->SetFormat(kDiaryTimeFormat);
     for (const TickBox& t : kTickBoxes) OnTickBox(t.box);
     UpdateData(FALSE);
     m_bLayoutReady = true;
-    PlaceCloseBox(c.closeBox);
+    PlaceSkinCaptionBoxes(this, &c.closeBox);
     return TRUE;
 }
 

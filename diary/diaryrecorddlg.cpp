@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "diary/archive.h"
-#include "platform/controls/button.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/datetimectrl.h"
 
@@ -32,9 +31,9 @@ std::int32_t DiaryNow() { return ClampToRecordTime(std::int64_t(std::time(nullpt
 std::int32_t OneDayLater(std::int32_t t) { return ClampToRecordTime(std::int64_t(t) + kOneDay); }
 
 struct CDiaryRecordDlg::Controls : ControlObjects {
-    CButton closeBox;
-    CButton cancel;
-    CButton ok;
+    CSkinButton closeBox;
+    CSkinButton cancel;
+    CSkinButton ok;
     CComboBox weather;
     CComboBox state;
     CDateTimeCtrl start;
@@ -113,7 +112,7 @@ CDiaryRecordDlg::Controls& CDiaryRecordDlg::C() { return ControlsOf<Controls>();
 
 void CDiaryRecordDlg::DoDataExchange(CDataExchange* pDX) {
     Controls& c = C();
-    DDX_Control(pDX, IDC_CLOSEBOX, c.closeBox);
+    DDX_Control(pDX, IDC_SKIN_CLOSE, c.closeBox);
     DDX_Control(pDX, IDCANCEL, c.cancel);
     DDX_Control(pDX, IDOK, c.ok);
     DDX_Control(pDX, kWeatherList, c.weather);
@@ -133,6 +132,7 @@ BOOL CDiaryRecordDlg::OnInitDialog() {
     CSkinnedDialog::OnInitDialog();
     TitleAndCentre(u"Write Diary");
     Controls& c = C();
+    SetUpSkinButtons(c.ok, c.cancel, c.closeBox);
     if (m_bNewRecord) {
         m_timeStart = DiaryNow();
         m_timeExpire = OneDayLater(m_timeStart);
@@ -144,7 +144,7 @@ BOOL CDiaryRecordDlg::OnInitDialog() {
     c.state.SetCurSel(0);
     UpdateData(FALSE);
     m_bLayoutReady = true;
-    PlaceCloseBox(c.closeBox);
+    PlaceSkinCaptionBoxes(this, &c.closeBox);
     return TRUE;
 }
 

@@ -5,10 +5,12 @@ void CSkinnedDialog::TitleAndCentre(const CString& windowText) {
     CenterWindow(CWnd::GetDesktopWindow());
 }
 
-void CSkinnedDialog::PlaceCloseBox(CWnd& closeBox) {
-    CRect client;
-    GetClientRect(&client);
-    closeBox.MoveWindow(client.Width() - 25, 0, 25, 21);
+void CSkinnedDialog::SetUpSkinButtons(CSkinButton& ok, CSkinButton& cancel, CSkinButton& closeBox) {
+    for (CSkinButton* b : {&ok, &cancel}) {
+        b->m_bDrawCaption = 1;
+        b->SetSkinBitmaps(0, IDB_SKIN_BUTTON, IDB_SKIN_BUTTON_PRESSED, IDB_SKIN_BUTTON_HOVER, IDB_SKIN_BUTTON);
+    }
+    closeBox.SetSkinBitmaps(0, IDB_SKIN_CLOSE, IDB_SKIN_CLOSE_PRESSED, IDB_SKIN_CLOSE_HOVER, IDB_SKIN_CLOSE);
 }
 
 void CSkinnedDialog::PostNcDestroy() {
@@ -19,12 +21,13 @@ void CSkinnedDialog::PostNcDestroy() {
 
 void CSkinnedDialog::OnPaint() {
     CPaintDC dc(this);
-    // FIXME: the frame comes with the skin's PaintSkinFrame.
+    CRect client;
+    GetClientRect(&client);
+    PaintSkinFrame(&dc, client.Width(), client.Height(), PaintedTitle());
 }
 
-// The platform's move loop, as if the caption had been pressed.
 LRESULT CSkinnedDialog::OnLButtonDown(LPARAM clickPos) {
-    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, clickPos);
+    BeginSkinDrag(this, CPoint(GET_X_LPARAM(clickPos), GET_Y_LPARAM(clickPos)));
     return Default();
 }
 
@@ -41,7 +44,7 @@ LRESULT CSkinnedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CSkinnedDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == IDC_CLOSEBOX && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDC_SKIN_CLOSE && HIWORD(wParam) == BN_CLICKED) {
         OnCancel();
         return TRUE;
     }

@@ -8,11 +8,11 @@
 
 #include "platform/base/text.h"
 #include "platform/controls/dialog.h"
+#include "skin/skin_button.h"
+#include "skin/skin_frame.h"
 
 class CSkinnedDialog : public CDialog {
 public:
-    enum { IDC_CLOSEBOX = 1064 };
-
     using CDialog::CDialog;
 
     // The title the frame shows; by default the window text.
@@ -38,8 +38,9 @@ protected:
 
     // The first duty after the standard initialisation.
     void TitleAndCentre(const CString& windowText);
-    // The close box's place: (W - 25, 0), 25 x 21, W the client width.
-    void PlaceCloseBox(CWnd& closeBox);
+    // OK and Cancel get the text-button faces with their captions drawn,
+    // the close box its own faces.
+    static void SetUpSkinButtons(CSkinButton& ok, CSkinButton& cancel, CSkinButton& closeBox);
 
 private:
     std::unique_ptr<ControlObjects> m_pControls;

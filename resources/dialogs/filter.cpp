@@ -6,9 +6,11 @@
 // among them but take no tab stop.
 void RegisterFilterTemplate()
 {
-    DialogTemplate t = SkinnedDialogTemplate(398, 348);
+    DialogTemplate t = SkinnedDialogTemplate(398, 350);
     const DWORD picker = WS_TABSTOP | DTS_UPDOWN;
-    const DWORD list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    // No WS_VSCROLL: the combo box here would give its field a scroll bar;
+    // the dropped list shows one by itself when the items do not fit.
+    const DWORD list = WS_TABSTOP | CBS_DROPDOWNLIST;
     const DWORD tick = WS_TABSTOP | BS_AUTOCHECKBOX;
     const DWORD multi = WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
 

@@ -9,7 +9,9 @@ void RegisterRecordEditorTemplate()
     DialogTemplate t = SkinnedDialogTemplate(392, 354);
     const DWORD label = SS_RIGHT;
     const DWORD picker = WS_TABSTOP | DTS_UPDOWN | DTS_RIGHTALIGN;
-    const DWORD list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    // No WS_VSCROLL: the combo box here would give its field a scroll bar;
+    // the dropped list shows one by itself when the items do not fit.
+    const DWORD list = WS_TABSTOP | CBS_DROPDOWNLIST;
     const DWORD multi = WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
 
     t.Add(WC_STATIC, IDC_STATIC, u"Starting Time", label, 7, 31, 66, 8);

@@ -112,6 +112,12 @@ TEST(FilterMatching, CopiesCarryEverySettingAndNoWindow) {
     EXPECT_EQ(stored.m_timeStartTo, 1000);
     EXPECT_EQ(stored.m_timeExpireFrom, 1000 + 86400);
     EXPECT_EQ(stored.m_timeExpireTo, 1000 + 86400);
+    // Within a day of the end of 32-bit time, a day later is the last second
+    // the file can hold, not a time in 1901.
+    CDiaryFilterDlg late;
+    late.SetInitialTimes(INT32_MAX - 100);
+    EXPECT_EQ(late.m_timeExpireFrom, INT32_MAX);
+    EXPECT_EQ(late.m_timeExpireTo, INT32_MAX);
     for (const Tune& s : {Title(u"t"), Content(u"c"), Remark(u"r"), Weather(u"Dew"), State(u"Cancellation"),
                            StartRange(1, 2), ExpireRange(3, 4)}) {
         CDiaryRecordDlg unused;
