@@ -7,10 +7,9 @@
 #include "platform/controls/msgbox.h"
 #include "platform/gfx/dc.h"
 #include "platform/win/user.h"
-#include "skin/skin_frame.h"
 
 CWorkDiary::CWorkDiary(const CString& dataDir, const CString& helpFile, CWnd* pParent)
-    : CDialog(IDD, pParent), m_store(dataDir, *this), m_strHelpFile(helpFile) {
+    : CSkinnedDialog(IDD, pParent), m_store(dataDir, *this), m_strHelpFile(helpFile) {
     m_headerFont.lfHeight = -12;
     m_headerFont.SetFaceName(u"Verdana");
 }
@@ -38,9 +37,8 @@ void CWorkDiary::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CWorkDiary::OnInitDialog() {
-    CDialog::OnInitDialog();
-    SetWindowText(u"Diary");
-    CenterWindow(CWnd::GetDesktopWindow());
+    CSkinnedDialog::OnInitDialog();
+    TitleAndCentre(u"Diary");
     SkinButtons();
     SetUpGrid();
     m_bLayoutReady = true;
@@ -51,12 +49,10 @@ BOOL CWorkDiary::OnInitDialog() {
 // --- set-up ----------------------------------------------------------------
 
 void CWorkDiary::SkinButtons() {
-    for (CSkinButton* b : {&m_btnNew, &m_btnModify, &m_btnSelect, &m_btnDelete, &m_btnShowAll, &m_btnClose}) {
-        b->m_bDrawCaption = 1;
-        b->SetSkinBitmaps(0, IDB_SKIN_BUTTON, IDB_SKIN_BUTTON_PRESSED, IDB_SKIN_BUTTON_HOVER, IDB_SKIN_BUTTON);
-    }
-    m_btnCloseBox.SetSkinBitmaps(0, IDB_SKIN_CLOSE, IDB_SKIN_CLOSE_PRESSED, IDB_SKIN_CLOSE_HOVER, IDB_SKIN_CLOSE);
-    m_btnHelp.SetSkinBitmaps(0, IDB_SKIN_HELP, IDB_SKIN_HELP_PRESSED, IDB_SKIN_HELP_HOVER, IDB_SKIN_HELP);
+    for (CSkinButton* b : {&m_btnNew, &m_btnModify, &m_btnSelect, &m_btnDelete, &m_btnShowAll, &m_btnClose})
+        SetTextButtonSkin(*b);
+    SetCloseBoxSkin(m_btnCloseBox);
+    SetHelpBoxSkin(m_btnHelp);
     // The help box's context number is the topic Help opens (kHelpContext).
 }
 
@@ -157,13 +153,11 @@ void CWorkDiary::ShowMessage(const CString& text, const CString& caption) {
 
 LRESULT CWorkDiary::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_LBUTTONDOWN: return OnLButtonDown(wParam, lParam);
-    case WM_PAINT: OnPaint(); return 0;
     case WM_SIZE: OnSize(wParam, lParam); return 0;
     case WM_DESTROY: OnDestroy(); break;
     default: break;
     }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CSkinnedDialog::WindowProc(message, wParam, lParam);
 }
 
 BOOL CWorkDiary::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -180,31 +174,18 @@ BOOL CWorkDiary::OnCommand(WPARAM wParam, LPARAM lParam) {
         default: break;
         }
     }
-    return CDialog::OnCommand(wParam, lParam);
-}
-
-// A press on the bare surface moves the window, as a press on a caption would.
-LRESULT CWorkDiary::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
-    return CDialog::WindowProc(WM_LBUTTONDOWN, wParam, lParam);
-}
-
-void CWorkDiary::OnPaint() {
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    PaintSkinFrame(&dc, rc.Width(), rc.Height(), GetWindowText());
+    return CSkinnedDialog::OnCommand(wParam, lParam);
 }
 
 void CWorkDiary::OnSize(WPARAM wParam, LPARAM lParam) {
-    CDialog::WindowProc(WM_SIZE, wParam, lParam);
+    CSkinnedDialog::WindowProc(WM_SIZE, wParam, lParam);
     LayoutControls();
 }
 
 void CWorkDiary::OnDestroy() { SaveColours(); }
 
 HBRUSH CWorkDiary::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    HBRUSH brush = CSkinnedDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     const int id = pWnd ? pWnd->GetDlgCtrlID() : 0;
     if (id < IDC_ONSCHEDULE || id > IDC_CANCELLATION) return brush;
     pDC->SetBkColor(GetStateColour(id - IDC_ONSCHEDULE));

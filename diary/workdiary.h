@@ -26,6 +26,7 @@
 #include "diary/diaryrecorddlg.h"
 #include "diary/diarystore.h"
 #include "diary/diaryview.h"
+#include "diary/skinneddialog.h"
 #include "grid/grid_mouse.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/static.h"
@@ -33,7 +34,7 @@
 #include "skin/color_picker.h"
 #include "skin/skin_button.h"
 
-class CWorkDiary : public CDialog, public IDiaryView, public IGridOwnerDiary, public CColourRowsTarget {
+class CWorkDiary : public CSkinnedDialog, public IDiaryView, public IGridOwnerDiary, public CColourRowsTarget {
 public:
     enum { IDD = 315 };
     // Control identifiers of template 315.
@@ -128,8 +129,6 @@ private:
     const CColorPicker* Picker(int state) const { return const_cast<CWorkDiary*>(this)->Picker(state); }
     void SkinButtons();
 
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
-    void OnPaint();
     void OnSize(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
 

@@ -1,6 +1,5 @@
 #include "platform/controls/dlgtemplate.h"
-#include "platform/controls/ctrlconst.h"
-#include "platform/win/messages.h"
+#include "resources/dialogs/skinned_template.h"
 #include "resources/dialogs/templates.h"
 
 // The diary window: a caption-less skinned dialog with the grid's placeholder,
@@ -10,12 +9,9 @@
 void RegisterDiaryWindowTemplate()
 {
     constexpr DWORD kButton = BS_OWNERDRAW | WS_TABSTOP;
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
-    t.exStyle = WS_EX_APPWINDOW;
-    t.place = CRect(0, 0, 611, 406);
+    DialogTemplate t = SkinnedDialogTemplate(611, 406);
     t.Add(WC_BUTTON, 1066, u"New", kButton, 283, 387, 50, 14);
-    t.Add(WC_BUTTON, 1064, u"Close", kButton, 594, 0, 17, 14);
+    AddSkinCloseBox(t, 611);
     t.Add(WC_STATIC, 1069, u"GridCtrl", SS_LEFT, 4, 17, 603, 359);
     t.Add(WC_BUTTON, 1067, u"Modify", kButton, 337, 387, 50, 14);
     t.Add(WC_BUTTON, 1070, u"Delete", kButton, 445, 387, 50, 14);
