@@ -257,3 +257,27 @@ TEST_F(DiaryE2E, TheWindowIsSkinnedAndItsPickersShowTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiaryE2E, WhileAnAutomationClientHoldsTheWindowCloseOnlyHidesIt) {
+    int proxy = 0;   // stands in for the automation proxy; only its presence counts
+    Then([&] {
+        Diary().m_pProxyLink = &proxy;
+        ClickDiaryButton(CWorkDiary::IDC_CLOSE);
+    });
+    Then([&] {
+        EXPECT_FALSE(Diary().IsWindowVisible());
+        EXPECT_FALSE(Exists("DiaryColor.tmp")) << "not destroyed";
+        Diary().m_pProxyLink = nullptr;
+        Diary().ShowWindow(SW_SHOW);
+    });
+    Then([&] { ClickDiaryButton(CWorkDiary::IDC_CLOSEBOX); });
+    Then([] {});   // never reached: the close box ended the program
+    RunProgram();
+    EXPECT_EQ(screen.backend().PendingSteps(), 1u);
+    screen.RunUntilIdle();
+    EXPECT_TRUE(Exists("DiaryColor.tmp"));
+}
+
+}  // namespace
