@@ -55,8 +55,15 @@ public:
 
     // --- the grid's rows -----------------------------------------------
     void AddRecordRow(int i);
+    // The same for a pass over many records: what each column shows is read
+    // from its header once (ColumnRoles: the index of the header's name in
+    // m_columnNames, or -1 for a header that names none).
+    std::vector<int> ColumnRoles();
+    void AddRecordRow(int i, const std::vector<int>& roles);
     void RebuildRows() override;
     void ShowAllRows();
+    // The records the stored filter matches, oldest first (Select).
+    void ShowMatchingRows();
     void ColourRows() override;
     int FindColumn(const CString& name);
     void LayoutControls();
@@ -114,12 +121,12 @@ public:
 private:
     void SetUpGrid();
     void ConfigureGrid();
-    // What each column shows, read from its header: the index of its name in
-    // m_columnNames, or -1 for a header that names none.
-    std::vector<int> ColumnRoles();
-    void AddRecordRow(int i, const std::vector<int>& roles);
     // Removes every record row, leaving the header row and the empty last row.
     void RemoveRecordRows();
+    // Fills the grid with the records for which `take` holds, in the order given.
+    template <class Order, class Take>
+    void RefillRows(Order order, Take take);
+    void FitAndClamp();
     // The record a row designates through its "Record No." cell: 1..N, or 0.
     int RecordNumberOfRow(int row, int column);
     // The picker colour of a record's state; false when it names none of the four.

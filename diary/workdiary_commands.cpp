@@ -62,9 +62,5 @@ void CWorkDiary::OnSelect() {
     dlg = m_filter;
     if (dlg.DoModal() != IDOK) return;
     m_filter = dlg;
-    RemoveRecordRows();
-    const std::vector<int> roles = ColumnRoles();
-    for (int j = 0; j < int(m_records.size()); ++j)
-        if (m_filter.Matches(m_records[size_t(j)])) AddRecordRow(j, roles);
-    ColourRows();
+    ShowMatchingRows();
 }

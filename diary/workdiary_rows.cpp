@@ -1,5 +1,7 @@
 // Filling and colouring the grid: one row per record, the empty last row kept
 // white, every row in the colour of its record's state.
+#include <algorithm>
+
 #include "diary/celltime.h"
 #include "diary/colourfile.h"
 #include "diary/workdiary.h"
@@ -78,20 +80,53 @@ void CWorkDiary::RemoveRecordRows() {
     for (int n = m_pGrid->GetRowCount() - 2; n > 0; --n) m_pGrid->RemoveRow(1);
 }
 
-void CWorkDiary::RebuildRows() {
-    if (!m_pGrid) return;
+// The grid's scroll bars and repaints wait while the rows are replaced: the
+// colouring pass that always follows sets the bars and repaints the whole
+// grid once, and nothing is shown in between.
+class RedrawPause {
+public:
+    explicit RedrawPause(CGridCtrl& grid) : m_grid(grid), m_was(grid.redrawEnabled) { grid.redrawEnabled = FALSE; }
+    ~RedrawPause() { m_grid.redrawEnabled = m_was; }
+
+private:
+    CGridCtrl& m_grid;
+    BOOL m_was;
+};
+
+template <class Order, class Take>
+void CWorkDiary::RefillRows(Order order, Take take) {
+    RedrawPause pause(*m_pGrid);
     RemoveRecordRows();
     const std::vector<int> roles = ColumnRoles();
-    for (int i = int(m_records.size()) - 1; i >= 0; --i) AddRecordRow(i, roles);
+    const int n = int(m_records.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = order(k, n);
+        if (take(m_records[size_t(i)])) AddRecordRow(i, roles);
+    }
+}
+
+namespace {
+int NewestFirst(int k, int n) { return n - 1 - k; }
+int OldestFirst(int k, int) { return k; }
+bool Every(const CDiaryRecordDlg&) { return true; }
+}  // namespace
+
+void CWorkDiary::RebuildRows() {
+    if (!m_pGrid) return;
+    RefillRows(NewestFirst, Every);
     SaveDiary();
     ColourRows();
 }
 
 void CWorkDiary::ShowAllRows() {
     if (!m_pGrid) return;
-    RemoveRecordRows();
-    const std::vector<int> roles = ColumnRoles();
-    for (int i = 0; i < int(m_records.size()); ++i) AddRecordRow(i, roles);
+    RefillRows(OldestFirst, Every);
+    ColourRows();
+}
+
+void CWorkDiary::ShowMatchingRows() {
+    if (!m_pGrid) return;
+    RefillRows(OldestFirst, [this](const CDiaryRecordDlg& r) { return m_filter.Matches(r); });
     ColourRows();
 }
 
@@ -125,11 +160,32 @@ void CWorkDiary::ColourRows() {
         }
     }
     for (int c = 0; c < columns; ++c) g.SetCellBackColor(rows - 1, c, RGB(255, 255, 255));
-    g.FitAllRows();
-    g.FitAllColumns();
-    for (int c = 0; c < columns; ++c)
-        if (g.ColumnPixels(c) > kMaxColumnWidth) g.SetColumnPixels(c, kMaxColumnWidth);
-    for (int r = 0; r < rows; ++r)
-        if (g.RowPixels(r) > kMaxRowHeight) g.SetRowPixels(r, kMaxRowHeight);
+    FitAndClamp();
     if (g.GetSafeHwnd()) g.Invalidate(TRUE);
+}
+
+// Every row and column fitted to its cells, then clamped to 16 and 230 pixels:
+// what FitAllRows, FitAllColumns and the clamping leave, without measuring
+// what the clamp makes irrelevant. A row stops being measured once a cell
+// reaches 16 pixels, a column once a cell reaches 230; at diary scale that
+// is one cell per row and only the short columns in full.
+void CWorkDiary::FitAndClamp() {
+    CDiaryGrid& g = *m_pGrid;
+    CDC* dc = g.GetSafeHwnd() ? g.GetDC() : nullptr;
+    if (!dc) return;   // the grid's fitting does nothing without a context either
+    const int rows = g.GetRowCount(), columns = g.GetColumnCount();
+    for (int r = 0; r < rows; ++r) {
+        int height = 0;
+        for (int c = 0; c < columns && height < kMaxRowHeight; ++c)
+            height = std::max(height, int(g.MeasureCell(r, c, dc).cy));
+        g.SetRowPixels(r, std::min(height, kMaxRowHeight));
+    }
+    for (int c = 0; c < columns; ++c) {
+        int width = 0;
+        for (int r = 0; r < rows && width < kMaxColumnWidth; ++r)
+            width = std::max(width, int(g.MeasureCell(r, c, dc).cx));
+        g.SetColumnPixels(c, std::min(width, kMaxColumnWidth));
+    }
+    g.ReleaseDC(dc);
+    g.UpdateScrollBars();
 }

@@ -95,7 +95,9 @@ void BM_Part_RemoveRows(benchmark::State& state) {
     Window& w = Shared(Count(state));
     CGridCtrl& g = *w.diary.Grid();
     for (auto _ : state) {
+        g.redrawEnabled = FALSE;   // as a rebuild removes them
         for (int n = g.GetRowCount() - 2; n > 0; --n) g.RemoveRow(1);
+        g.redrawEnabled = TRUE;
         state.PauseTiming();
         w.diary.RebuildRows();
         state.ResumeTiming();
@@ -109,7 +111,10 @@ void BM_Part_AddRowsNewestFirst(benchmark::State& state) {
         state.PauseTiming();
         for (int n = g.GetRowCount() - 2; n > 0; --n) g.RemoveRow(1);
         state.ResumeTiming();
-        for (int i = int(w.diary.Records().size()) - 1; i >= 0; --i) w.diary.AddRecordRow(i);
+        g.redrawEnabled = FALSE;   // as a rebuild adds them
+        const std::vector<int> roles = w.diary.ColumnRoles();
+        for (int i = int(w.diary.Records().size()) - 1; i >= 0; --i) w.diary.AddRecordRow(i, roles);
+        g.redrawEnabled = TRUE;
     }
     w.diary.RebuildRows();
 }

@@ -281,3 +281,65 @@ TEST_F(DiaryE2E, WhileAnAutomationClientHoldsTheWindowCloseOnlyHidesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colouring pass fits and clamps with fewer measurements than fitting
+// everything and clamping afterwards: the sizes must come out the same.
+TEST_F(DiaryE2E, ColouringLeavesTheSizesOfAFullFitClampedAfterwards) {
+    CDiaryRecordList records;
+    const CString texts[] = {u"", u"x", u"two\r\nlines", CString(40, u'w'), CString(400, u'm'), u"a\r\nb\r\nc\r\nd"};
+    for (int i = 0; i < 24; ++i)
+        records.push_back(Record(i * 7777, i * 99999, texts[(i + 1) % 6], i % 2 ? u"Cancellation" : u"on Schedule",
+                                 texts[i % 6], texts[(i + 2) % 6], texts[(i + 3) % 6]));
+    WriteRecords(records);
+    Then([&] {
+        CDiaryGrid& g = Grid();
+        std::vector<int> heights, widths;
+        for (int r = 0; r < g.GetRowCount(); ++r) heights.push_back(g.RowPixels(r));
+        for (int c = 0; c < g.GetColumnCount(); ++c) widths.push_back(g.ColumnPixels(c));
+        g.FitAllRows();
+        g.FitAllColumns();
+        for (int r = 0; r < g.GetRowCount(); ++r) {
+            EXPECT_EQ(heights[size_t(r)], std::min(g.RowPixels(r), 16)) << "row " << r;
+        }
+        for (int c = 0; c < g.GetColumnCount(); ++c)
+            EXPECT_EQ(widths[size_t(c)], std::min(g.ColumnPixels(c), 230)) << "column " << c;
+        EXPECT_LT(widths[0], 230);
+        EXPECT_EQ(widths[1], 230);
+    });
+    RunProgram();
+}
+
+}  // namespace
+
+namespace {
+
+// Rows are replaced with the grid's scroll bars and repaints held back; the
+// bars must still end as the rows want them.
+TEST_F(DiaryE2E, AfterEveryRefillTheScrollBarsFitTheRows) {
+    CDiaryRecordList records;
+    for (int i = 0; i < 80; ++i) records.push_back(Record(i, i, u"Rain", u"on Schedule", u"t", u"", u""));
+    WriteRecords(records);
+    auto barsAreSettled = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CDiaryGrid& g = Grid();
+        SCROLLINFO before{}, after{};
+        before.cbSize = after.cbSize = sizeof(SCROLLINFO);
+        g.GetScrollInfo(SB_VERT, &before);
+        EXPECT_GT(before.nMax + 1, int(before.nPage)) << "80 rows need a scroll bar";
+        g.UpdateScrollBars();
+        g.GetScrollInfo(SB_VERT, &after);
+        EXPECT_EQ(before.nMax, after.nMax);
+        EXPECT_EQ(before.nPage, after.nPage);
+        EXPECT_TRUE(g.redrawEnabled);
+    };
+    Then([&] {
+        barsAreSettled("after the load");
+        ClickDiaryButton(CWorkDiary::IDC_SHOWALL);
+    });
+    Then([&] { barsAreSettled("after Show All"); });
+    RunProgram();
+}
+
+}  // namespace
