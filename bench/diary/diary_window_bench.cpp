@@ -124,15 +124,6 @@ void BM_Part_SaveDiary(benchmark::State& state) {
     for (auto _ : state) w.diary.SaveDiary();
 }
 
-void BM_Part_FitAllRowsAndColumns(benchmark::State& state) {
-    Window& w = Shared(Count(state));
-    for (auto _ : state) {
-        w.diary.Grid()->FitAllRows();
-        w.diary.Grid()->FitAllColumns();
-    }
-    w.diary.ColourRows();
-}
-
 // A picker's change: every row recoloured, fitted and clamped, no rebuild.
 void BM_ColourRows(benchmark::State& state) {
     Window& w = Shared(Count(state));
@@ -229,7 +220,6 @@ BENCHMARK(BM_RebuildRowsOfANew)->Apply(Sizes);
 BENCHMARK(BM_Part_RemoveRows)->Apply(Sizes);
 BENCHMARK(BM_Part_AddRowsNewestFirst)->Apply(Sizes);
 BENCHMARK(BM_Part_SaveDiary)->Apply(Sizes);
-BENCHMARK(BM_Part_FitAllRowsAndColumns)->Apply(Sizes);
 BENCHMARK(BM_ColourRows)->Apply(Sizes);
 BENCHMARK(BM_StartUpToFirstFrame)->Apply(Sizes);
 BENCHMARK(BM_ProgramPeakMemory)->Apply(Sizes)->Iterations(1);
