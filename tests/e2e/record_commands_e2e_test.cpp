@@ -248,3 +248,59 @@ TEST_F(Commands, SelectShowsMatchesOldestFirstWithTheirNumbersAndDeleteThereRemo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Commands, SelectCriteriaAtTheirBoundaries) {
+    CDiaryRecordList records = Numbered(5);
+    records[4].m_strState = u"Ahead of schedule";
+    records.push_back(Record(1086078600 + 7200, 1086165000, u"Rain", u"ahead of Schedule", u"", u"", u""));
+    WriteRecords(records);
+    struct Case {
+        const char* name;
+        std::function<void(CDiaryFilterDlg&)> settings;   // the stored settings the dialog opens with
+        const char16_t* typedTitle;                       // typed into the ticked Title box, or null
+        std::vector<std::u16string> shown;
+    } cases[] = {
+        {"title, case counts", nullptr, u"Meeting", {}},
+        {"title as typed", nullptr, u"meeting", {u"2", u"4"}},
+        {"empty title text hides the empty titles", nullptr, u"", {u"1", u"2", u"3", u"4", u"5"}},
+        {"From equal to To takes that second",
+         [](CDiaryFilterDlg& f) {
+             f.m_bStartTime = TRUE;
+             f.m_timeStartFrom = f.m_timeStartTo = 1086078600 + 7200;
+         },
+         nullptr, {u"3", u"6"}},
+        {"a state differing in case does not match",
+         [](CDiaryFilterDlg& f) {
+             f.m_bState = TRUE;
+             f.m_strState = u"ahead of Schedule";
+         },
+         nullptr, {u"6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Then([&] {
+            CDiaryFilterDlg fresh;
+            fresh.SetInitialTimes(Diary().m_filter.m_timeStartFrom);
+            Diary().m_filter = fresh;
+            if (c.settings) c.settings(Diary().m_filter);
+            ClickDiaryButton(CWorkDiary::IDC_SELECT);
+        });
+        Then([&] {
+            if (c.typedTitle) {
+                ClickIn(1086);
+                ClickIn(kTitle);
+                screen.Type(c.typedTitle);
+            }
+            ClickIn(IDOK);
+        });
+        Then([&] {
+            EXPECT_EQ(ColumnTexts(0), c.shown);
+            ClickDiaryButton(CWorkDiary::IDC_CLOSE);
+        });
+        RunProgram();
+    }
+}
+
+}  // namespace
