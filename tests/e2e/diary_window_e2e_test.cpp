@@ -251,6 +251,10 @@ TEST_F(DiaryE2E, TheWindowIsSkinnedAndItsPickersShowTheirColours) {
         CRect pick;
         d.GetDlgItem(CWorkDiary::IDC_CANCELLATION)->GetWindowRect(&pick);
         EXPECT_EQ(screen.Pixel(pick.left + 2, pick.top + 2), RGB(200, 200, 200));
+        CRect newButton;
+        d.GetDlgItem(CWorkDiary::IDC_NEW)->GetWindowRect(&newButton);
+        EXPECT_EQ(screen.Pixel(newButton.left - 4, newButton.CenterPoint().y), RGB(204, 235, 255))
+            << "the application's dialog background";
         ClickDiaryButton(CWorkDiary::IDC_CLOSE);
     });
     RunProgram();
