@@ -131,6 +131,14 @@ void CWorkDiary::ShowMatchingRows() {
 }
 
 bool CWorkDiary::StateColourOf(const CString& state, COLORREF* colour) const {
+    // Nearly every state is written exactly as named; no two names are equal
+    // without regard to case, so an exact match is the match the folded
+    // comparison would find first.
+    for (int s = 0; s < kStateCount; ++s)
+        if (state == kStateNames[s]) {
+            *colour = GetStateColour(s);
+            return true;
+        }
     for (int s = 0; s < kStateCount; ++s)
         if (CompareNoCase(state, kStateNames[s]) == 0) {
             *colour = GetStateColour(s);
@@ -166,26 +174,28 @@ void CWorkDiary::ColourRows() {
 
 // Every row and column fitted to its cells, then clamped to 16 and 230 pixels:
 // what FitAllRows, FitAllColumns and the clamping leave, without measuring
-// what the clamp makes irrelevant. A row stops being measured once a cell
-// reaches 16 pixels, a column once a cell reaches 230; at diary scale that
-// is one cell per row and only the short columns in full.
+// what the clamp makes irrelevant: a cell is measured only while its row is
+// below 16 pixels or its column below 230. At diary scale that leaves the
+// short columns, measured in full, and the long ones until they reach 230.
 void CWorkDiary::FitAndClamp() {
     CDiaryGrid& g = *m_pGrid;
     CDC* dc = g.GetSafeHwnd() ? g.GetDC() : nullptr;
     if (!dc) return;   // the grid's fitting does nothing without a context either
     const int rows = g.GetRowCount(), columns = g.GetColumnCount();
+    // One pass along the rows, as the cells lie in memory; each measurement
+    // serves the row and the column alike.
+    std::vector<int> widths(size_t(columns), 0);
     for (int r = 0; r < rows; ++r) {
         int height = 0;
-        for (int c = 0; c < columns && height < kMaxRowHeight; ++c)
-            height = std::max(height, int(g.MeasureCell(r, c, dc).cy));
+        for (int c = 0; c < columns; ++c) {
+            if (height >= kMaxRowHeight && widths[size_t(c)] >= kMaxColumnWidth) continue;
+            const CSize size = g.MeasureCell(r, c, dc);
+            height = std::max(height, int(size.cy));
+            widths[size_t(c)] = std::max(widths[size_t(c)], int(size.cx));
+        }
         g.SetRowPixels(r, std::min(height, kMaxRowHeight));
     }
-    for (int c = 0; c < columns; ++c) {
-        int width = 0;
-        for (int r = 0; r < rows && width < kMaxColumnWidth; ++r)
-            width = std::max(width, int(g.MeasureCell(r, c, dc).cx));
-        g.SetColumnPixels(c, std::min(width, kMaxColumnWidth));
-    }
+    for (int c = 0; c < columns; ++c) g.SetColumnPixels(c, std::min(widths[size_t(c)], kMaxColumnWidth));
     g.ReleaseDC(dc);
     g.UpdateScrollBars();
 }
