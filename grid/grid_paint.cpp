@@ -95,28 +95,46 @@ void CGridCtrl::PaintGrid(CDC* dc) {
     walk(first.row, block.maxRow, H, first.col, block.maxCol, W,
          [&](int row, int col, const CRect& r) { PaintCell(dc, row, col, r, FALSE); });
 
+    DrawGridLines(dc, CRect(W, H, area.right, area.bottom), first, CellCoord(block.maxRow, block.maxCol));
+}
+
+// The lines right of each column and below each row from `first` to `last`;
+// `span` starts at the first cell's top-left, and the lines run across it.
+void CGridCtrl::DrawGridLines(CDC* dc, const CRect& span, CellCoord first, CellCoord last) {
     CPen pen;
     if (!pen.CreatePen(PS_SOLID, 0, gridLineColor)) return;
     CPen* old = dc->SelectObject(&pen);
     if (gridLines == LinesBoth || gridLines == LinesVertical) {
-        int x = W;
-        for (int col = first.col; col <= block.maxCol; ++col) {
+        int x = span.left;
+        for (int col = first.col; col <= last.col; ++col) {
             x += ColumnPixels(col);
-            dc->MoveTo(x - 1, H);
-            dc->LineTo(x - 1, area.bottom);
+            dc->MoveTo(x - 1, span.top);
+            dc->LineTo(x - 1, span.bottom);
         }
     }
     if (gridLines == LinesBoth || gridLines == LinesHorizontal) {
-        int y = H;
-        for (int row = first.row; row <= block.maxRow; ++row) {
+        int y = span.top;
+        for (int row = first.row; row <= last.row; ++row) {
             y += RowPixels(row);
-            dc->MoveTo(W, y - 1);
-            dc->LineTo(area.right, y - 1);
+            dc->MoveTo(span.left, y - 1);
+            dc->LineTo(span.right, y - 1);
         }
     }
-    dc->SelectStockObject(NULL_PEN);
-    (void)old;
+    if (old) dc->SelectObject(old);
     pen.DeleteObject();
+}
+
+// What every cell shows inside its frame: the image at the top-left, then the
+// text, a margin in from each side. Painting, single-cell repaints, printing
+// and title tips all draw a cell's content this way.
+void CGridCtrl::DrawCellContent(CDC* dc, const GridItemInfo& info, CRect rect) {
+    rect.DeflateRect(cellMargin, 0);
+    IMAGEINFO ii;
+    if (imageList && info.image >= 0 && imageList->GetImageInfo(info.image, &ii)) {
+        imageList->Draw(dc, info.image, rect.TopLeft(), ILD_NORMAL);
+        rect.left += cellMargin + (ii.rcImage.right - ii.rcImage.left) + 1;
+    }
+    dc->DrawText(info.text.c_str(), -1, &rect, info.format);
 }
 
 BOOL CGridCtrl::PaintFixedCell(CDC* dc, int row, int column, CRect rect, BOOL) {
@@ -159,13 +177,7 @@ BOOL CGridCtrl::PaintFixedCell(CDC* dc, int row, int column, CRect rect, BOOL) {
     }
 
     dc->SetBkMode(TRANSPARENT);
-    rect.DeflateRect(cellMargin, 0);
-    IMAGEINFO ii;
-    if (imageList && info.image >= 0 && imageList->GetImageInfo(info.image, &ii)) {
-        imageList->Draw(dc, info.image, rect.TopLeft(), ILD_NORMAL);
-        rect.left += cellMargin + (ii.rcImage.right - ii.rcImage.left) + 1;
-    }
-    dc->DrawText(info.text.c_str(), -1, &rect, info.format);
+    DrawCellContent(dc, info, rect);
     return TRUE;
 }
 
@@ -204,13 +216,7 @@ BOOL CGridCtrl::PaintCell(CDC* dc, int row, int column, CRect rect, BOOL) {
         dc->Rectangle(rect);
     }
     if (CFont* font = m_fonts.Get(*GetCellFont(row, column), false)) dc->SelectObject(font);
-    rect.DeflateRect(cellMargin, 0);
-    IMAGEINFO ii;
-    if (imageList && info.image >= 0 && imageList->GetImageInfo(info.image, &ii)) {
-        imageList->Draw(dc, info.image, rect.TopLeft(), ILD_NORMAL);
-        rect.left += cellMargin + (ii.rcImage.right - ii.rcImage.left) + 1;
-    }
-    dc->DrawText(info.text.c_str(), -1, &rect, info.format);
+    DrawCellContent(dc, info, rect);
     return TRUE;
 }
 
@@ -233,20 +239,8 @@ BOOL CGridCtrl::RepaintCell(int row, int column, CDC* dc) {
         result = PaintFixedCell(dc, row, column, rect, TRUE);
     } else {
         result = PaintCell(dc, row, column, rect, TRUE);
-        CPen pen;
-        if (pen.CreatePen(PS_SOLID, 0, gridLineColor)) {
-            CPen* old = dc->SelectObject(&pen);
-            if (gridLines == LinesBoth || gridLines == LinesHorizontal) {
-                dc->MoveTo(rect.left, rect.bottom);
-                dc->LineTo(rect.right + 1, rect.bottom);
-            }
-            if (gridLines == LinesBoth || gridLines == LinesVertical) {
-                dc->MoveTo(rect.right, rect.top);
-                dc->LineTo(rect.right, rect.bottom + 1);
-            }
-            if (old) dc->SelectObject(old);
-            pen.DeleteObject();
-        }
+        DrawGridLines(dc, CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), CellCoord(row, column),
+                      CellCoord(row, column));
     }
     if (own) ReleaseDC(own);
     return result;

@@ -1,5 +1,6 @@
 // Focus, selection and the notifications the grid sends its owner.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "grid/gridctrl.h"
@@ -137,25 +138,38 @@ CellBlock CGridCtrl::GetSelectionBounds() const {
 }
 
 // Selection entries name cells by position. When rows or columns are
-// inserted or removed the cells move, so their entries move with them;
-// otherwise the diary's Delete would act on records nobody selected.
-static void ShiftMap(CellMap& map, bool byRow, int at, int delta) {
+// inserted, removed or reordered the cells move, so their entries move with
+// them; otherwise the diary's Delete would act on records nobody selected.
+// `move` gives an entry its new position, or false when its cell went.
+static void RemapMap(CellMap& map, const std::function<bool(CellCoord&)>& move) {
     if (map.empty()) return;
     CellMap moved;
     moved.reserve(map.size());
     for (const auto& entry : map) {
         CellCoord cell = entry.second;
-        int& index = byRow ? cell.row : cell.col;
-        if (delta < 0 && index >= at && index < at - delta) continue;   // its cell went
-        if (index >= at) index += delta;
-        moved.emplace(MakeCellKey(cell.row, cell.col), cell);
+        if (move(cell)) moved.emplace(MakeCellKey(cell.row, cell.col), cell);
     }
     map.swap(moved);
 }
 
 void CGridCtrl::ShiftSelection(bool byRow, int at, int delta) {
-    ShiftMap(selectedCells, byRow, at, delta);
-    ShiftMap(savedSelection, byRow, at, delta);
+    auto shift = [&](CellCoord& cell) {
+        int& index = byRow ? cell.row : cell.col;
+        if (delta < 0 && index >= at && index < at - delta) return false;   // its cell went
+        if (index >= at) index += delta;
+        return true;
+    };
+    RemapMap(selectedCells, shift);
+    RemapMap(savedSelection, shift);
+}
+
+void CGridCtrl::RemapSelection(const std::function<void(CellCoord&)>& move) {
+    auto keep = [&](CellCoord& cell) {
+        move(cell);
+        return true;
+    };
+    RemapMap(selectedCells, keep);
+    RemapMap(savedSelection, keep);
 }
 
 void CGridCtrl::ClearSelection() {

@@ -33,7 +33,9 @@
 #include "grid/cellcoord.h"
 #include "grid/celldata.h"
 #include "grid/fontcache.h"
+#include "grid/grid_mouse.h"
 #include "grid/grid_sizes.h"
+#include "grid/grid_sort.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/imagelist.h"
@@ -173,6 +175,8 @@ public:
     BOOL RepaintCell(CellCoord cell, CDC* dc = nullptr) { return RepaintCell(cell.row, cell.col, dc); }
     BOOL InvalidateCell(CellCoord cell);
     void PaintBackground(CDC* dc);
+    void DrawCellContent(CDC* dc, const GridItemInfo& info, CRect rect);
+    void DrawGridLines(CDC* dc, const CRect& span, CellCoord first, CellCoord last);
 
     // --- scrolling ----------------------------------------------------
     void UpdateScrollBars();
@@ -189,6 +193,19 @@ public:
     void ExtendSelection(CellCoord cell);
     CellBlock GetSelectionBounds() const;
     void ClearSelection();
+
+    // --- sorting --------------------------------------------------------
+    BOOL SortByColumn(int column, BOOL ascending);
+    virtual BOOL SortRowRange(int column, BOOL ascending, int low, int high);
+    // A header click's order: the last sorted column again reverses it,
+    // another column sorts ascending.
+    void NextSortOrder(int column);
+
+    // --- mouse ------------------------------------------------------------
+    // The hot zones: P on a column border, on a row border, in the header band.
+    BOOL IsOnColumnBorder(CPoint point) const;
+    BOOL IsOnRowBorder(CPoint point) const;
+    BOOL IsInHeaderBand(CPoint point) const;
 
     // --- virtual operations, in the order the rest of the system relies on
     virtual CString GetCellText(int row, int column);
@@ -230,6 +247,15 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnVScroll(UINT code, UINT position, CWnd* scrollBar);
     void OnHScroll(UINT code, UINT position, CWnd* scrollBar);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseWheel(UINT flags, short delta, CPoint point);
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    void OnCaptureChanged(CWnd* window);
+    void OnTimer(UINT_PTR id);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
     // --- settings and state (public, as the diary sets them directly) ---
     int rowCount = 0;
@@ -267,17 +293,15 @@ public:
     BOOL allowColumnMove = TRUE;
     int resizeCaptureRange = 3;
     int autoScrollInterval = 25;
-    UINT_PTR autoScrollTimer = 0;
     int wheelScrollLines = 3;
     GridMouseMode mouseMode = ModeIdle;
-    CellCoord buttonDownCell;
     CellCoord selectionStartCell;
     CellCoord focusCell;
     CellCoord dropTargetCell;
-    CellCoord lastClickedCell;
-    int sortColumn = -1;
-    BOOL sortAscending = TRUE;
-    BOOL notifyDiaryOnDoubleClick = FALSE;
+    // The interaction units' own state: the mouse (grid_mouse.cpp) and
+    // sorting (grid_sort.cpp).
+    GridMouseState mouse;
+    GridSortState sorting;
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;
@@ -294,6 +318,24 @@ protected:
     CSizeList columnWidths;
 
 private:
+    // The mouse unit's steps (grid_mouse.cpp).
+    void ModeFromHotZones(CPoint point);
+    void InvertBand(const CRect& band);
+    void InvertColumnBand(int x);
+    void InvertRowBand(int y);
+    BOOL InvertMoveMarker(CPoint point);
+    void ConfineCursor(int fromX, int fromY);
+    BOOL StartColumnResize(CPoint point);
+    BOOL StartRowResize(CPoint point);
+    void StartColumnMove(CPoint point);
+    void StartSelection(UINT flags);
+    BOOL DragTo(CPoint point);
+    BOOL FinishDrag(CPoint point);
+    void MoveColumnOnRelease(int target);
+    void CopyColumnTo(int source, int index);
+    BOOL DoubleClickAt(CPoint point);
+    void StopAutoScroll();
+
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;
     void DestroyCell(CCellData* cell, int row, int column);
@@ -301,6 +343,10 @@ private:
     // Rows (or columns) from `at` moved by `delta` (delta < 0: -delta of them
     // went): the selection maps follow their cells.
     void ShiftSelection(bool byRow, int at, int delta);
+    // Every selection entry (and Ctrl-saved cell) to the position `move` gives.
+    void RemapSelection(const std::function<void(CellCoord&)>& move);
+    // Rows low + order[k] move to low + k, whole, with their heights.
+    void MoveRows(int low, const std::vector<int>& order);
     void ForEachCell(const std::function<void(CCellData*, int, int)>& fn);
     // Gives the window the font of logFont (what PreSubclassWindow does).
     void ApplyLogFont();

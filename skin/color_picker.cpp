@@ -26,8 +26,10 @@ constexpr BYTE kDropperMasks[16][4] = {
 
 HCURSOR CreateDropperCursor(int width, int height) {
     if (width < 16 || width > 99 || height < 16 || height > 99) return nullptr;
-    const std::size_t stride = std::size_t(width) / 8;
-    const std::size_t plane = std::size_t(width) * std::size_t(height) / 8;
+    // Rows are whole bytes: a width that is not a multiple of 8 still gets
+    // room for its last pixels.
+    const std::size_t stride = (std::size_t(width) + 7) / 8;
+    const std::size_t plane = stride * std::size_t(height);
     std::vector<BYTE> andPlane(plane, 0xFF), xorPlane(plane, 0x00);
     for (std::size_t k = 0; k < 16; ++k) {
         andPlane[k * stride] = kDropperMasks[k][0];
@@ -108,6 +110,9 @@ bool CColorPicker::OpenPopup() {
     }
     ::PostMessage(m_hPopup, UM_PALETTE_INIT, m_crColor, 0);
     ::ShowWindow(m_hPopup, SW_SHOW);
+    // The eyedropper reads the palette's colours off the screen, so they
+    // must be there before the first move arrives.
+    if (CWnd* popup = CWnd::FromHandle(m_hPopup)) popup->UpdateWindow();
     ::SetCapture(m_hPopup);
     m_bPopupOpen = 1;
     return true;

@@ -139,3 +139,16 @@ void CSkinButton::DrawItem(DRAWITEMSTRUCT* dis) {
     }
     dc.Detach();
 }
+
+bool SetTextButtonSkin(CSkinButton& button) {
+    button.m_bDrawCaption = 1;
+    return button.SetSkinBitmaps(0, IDB_SKIN_BUTTON, IDB_SKIN_BUTTON_PRESSED, IDB_SKIN_BUTTON_HOVER, IDB_SKIN_BUTTON);
+}
+
+bool SetCloseBoxSkin(CSkinButton& button) {
+    return button.SetSkinBitmaps(0, IDB_SKIN_CLOSE, IDB_SKIN_CLOSE_PRESSED, IDB_SKIN_CLOSE_HOVER, IDB_SKIN_CLOSE);
+}
+
+bool SetHelpBoxSkin(CSkinButton& button) {
+    return button.SetSkinBitmaps(0, IDB_SKIN_HELP, IDB_SKIN_HELP_PRESSED, IDB_SKIN_HELP_HOVER, IDB_SKIN_HELP);
+}

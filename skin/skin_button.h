@@ -62,3 +62,10 @@ private:
     void DeleteFaces();
     CBitmap* FaceForState();
 };
+
+// The three sets the dialogs use, set up as each dialog's initialisation
+// does it (caption drawing first, latched 0, the normal face again as the
+// disabled one).
+bool SetTextButtonSkin(CSkinButton& button);   // 374, 375, 373; stretched, with caption
+bool SetCloseBoxSkin(CSkinButton& button);     // 377, 378, 376; unstretched
+bool SetHelpBoxSkin(CSkinButton& button);      // 473, 474, 472; unstretched

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench/common/diary_workload.h"
-#include "grid/diary_rows.h"
+#include "bench/grid/grid_rows.h"
 #include "grid/gridctrl.h"
 #include "platform/win/headless_screen.h"
 
@@ -20,23 +20,7 @@ const std::vector<RowTexts>& Texts(size_t n) {
     static std::map<size_t, std::vector<RowTexts>> cache;
     auto it = cache.find(n);
     if (it != cache.end()) return it->second;
-    std::vector<RowTexts> rows;
-    rows.reserve(n);
-    const std::vector<workload::Record> records = workload::Generate(n);
-    for (size_t i = 0; i < records.size(); ++i) {
-        const workload::Record& r = records[i];
-        RowTexts t;
-        t.cells[0] = ToU16((long long)i + 1);
-        t.cells[1] = r.title;
-        t.cells[2] = r.state;
-        t.cells[3] = workload::FormatCellTime(r.start);
-        t.cells[4] = workload::FormatCellTime(r.expire);
-        t.cells[5] = r.content;
-        t.cells[6] = r.remark;
-        t.cells[7] = r.weather;
-        rows.push_back(std::move(t));
-    }
-    return cache.emplace(n, std::move(rows)).first->second;
+    return cache.emplace(n, gridfill::WorkloadRows(n)).first->second;
 }
 
 // One screen, one top-level window holding the grid, for the whole run.
@@ -64,13 +48,7 @@ std::unique_ptr<CGridCtrl> NewGrid() {
     return grid;
 }
 
-void Fill(CGridCtrl& grid, const std::vector<RowTexts>& rows) {
-    grid.SetRows(int(rows.size()) + 1);
-    grid.SetColumns(gridfill::kColumns);
-    grid.SetFixedRows(1);
-    gridfill::SetHeadings(grid);
-    for (size_t i = 0; i < rows.size(); ++i) gridfill::SetRow(grid, int(i) + 1, rows[i]);
-}
+using gridfill::Fill;
 
 // The heap in use less the pooled slots holding no cell or text: slots freed by
 // an earlier fill stay pooled, and a later fill reusing them takes nothing new

@@ -509,8 +509,8 @@ TEST(GridSettings, DefaultsOfANewGrid) {
     EXPECT_FALSE(g.listMode || g.singleRowSelection || g.dragDropEnabled);
     EXPECT_EQ(g.resizeCaptureRange, 3);
     EXPECT_EQ(g.focusCell, CellCoord());
-    EXPECT_EQ(g.lastClickedCell, CellCoord());
-    EXPECT_EQ(g.sortColumn, -1);
+    EXPECT_EQ(g.mouse.lastClickedCell, CellCoord());
+    EXPECT_EQ(g.sorting.sortColumn, -1);
     const LOGFONT desktop = GetDesktopMessageFont();
     EXPECT_EQ(g.logFont.FaceName(), desktop.FaceName());
     EXPECT_EQ(g.logFont.lfHeight, desktop.lfHeight);

@@ -110,7 +110,7 @@ TEST_F(SkinTest, CaptionIsTheWindowTextWhenTheBitmapsWereSet) {
     EXPECT_EQ(b.GetCaption(), CString(u"Show All"));
     b.SetWindowText(u"Later");
     EXPECT_EQ(b.GetCaption(), CString(u"Show All"));
-    EXPECT_TRUE(b.SetSkinBitmaps(0, IDB_SKIN_BUTTON, IDB_SKIN_BUTTON_PRESSED, IDB_SKIN_BUTTON_HOVER, IDB_SKIN_BUTTON));
+    EXPECT_TRUE(SetTextButtonSkin(b));
     EXPECT_EQ(b.GetCaption(), CString(u"Later"));
     // Caption boxes draw no text and take none.
     EXPECT_TRUE(d.m_closeBox.GetCaption().empty());

@@ -57,12 +57,9 @@ BOOL SkinDemoDialog::OnInitDialog() {
     SetWindowText(u"Diary");
     SetWindowPos(nullptr, 0, 0, m_clientSize.cx, m_clientSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow();
-    for (auto& b : m_buttons) {
-        b.m_bDrawCaption = 1;
-        b.SetSkinBitmaps(0, IDB_SKIN_BUTTON, IDB_SKIN_BUTTON_PRESSED, IDB_SKIN_BUTTON_HOVER, IDB_SKIN_BUTTON);
-    }
-    m_closeBox.SetSkinBitmaps(0, IDB_SKIN_CLOSE, IDB_SKIN_CLOSE_PRESSED, IDB_SKIN_CLOSE_HOVER, IDB_SKIN_CLOSE);
-    m_helpBox.SetSkinBitmaps(0, IDB_SKIN_HELP, IDB_SKIN_HELP_PRESSED, IDB_SKIN_HELP_HOVER, IDB_SKIN_HELP);
+    for (auto& b : m_buttons) SetTextButtonSkin(b);
+    SetCloseBoxSkin(m_closeBox);
+    SetHelpBoxSkin(m_helpBox);
     for (int i = 0; i < kPickerCount; ++i) m_pickers[i].SetColor(kDefaultColours[i]);
     LayOut();
     PlaceSkinCaptionBoxes(this, &m_closeBox, &m_helpBox);

@@ -1,48 +1,190 @@
-// grid-demo: a window holding a grid with one fixed heading row and N rows
-// of diary-like text in eight columns, shown on the headless screen.
+// grid-demo: a window holding a grid of N workload records under one fixed
+// heading row, eight columns as the diary shows them. In a real window the
+// mouse selects, resizes rows and columns by their borders, moves columns
+// by their headings, sorts and scrolls.
 //
-//   grid-demo --rows N --screenshot FILE.png
+//   grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]
+//
+// --list-mode  behaves as the diary's grid: whole rows are selected, a
+//              heading click sorts around the empty entry row, nothing is
+//              edited, and a double click reports the row (see --report)
+// --report     prints the grid's state on stdout once it is shown and after
+//              every click, for scripts driving the window
+// --screenshot shows the grid on the virtual screen and writes it as a PNG
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
-#include "grid/diary_rows.h"
-#include "grid/gridctrl.h"
+#include "bench/grid/grid_rows.h"
+#include "diary/diarygrid.h"
+#include "platform/backend/backend_choice.h"
 #include "platform/win/headless_screen.h"
+#include "platform/win/user.h"
 
 namespace {
 
-const char16_t* const kStates[] = {u"on Schedule", u"behind Schedule", u"ahead of Schedule", u"Cancellation"};
-const char16_t* const kWeather[] = {u"Sunny", u"Fine", u"Bright", u"Cloudy", u"Windy", u"Mist",
-                                    u"Foggy", u"Rain", u"Shower", u"Storm", u"Dew", u"Snow"};
-const char16_t* const kWords[] = {u"meeting", u"report", u"review", u"call", u"plan", u"draft",
-                                  u"budget", u"visit", u"design", u"notes", u"order", u"test"};
+constexpr int kGridWidth = 918, kGridHeight = 600;
+constexpr UINT kGridId = 200;
 
-gridfill::RowTexts DemoRow(int i) {
-    gridfill::RowTexts t;
-    t.cells[0] = ToU16(i + 1);
-    t.cells[1] = CString(kWords[i % 12]) + u" " + kWords[(i * 7 + 3) % 12];
-    t.cells[2] = kStates[i % 4];
-    const int day = 1 + i % 28;
-    const CString dd = (day < 10 ? u"0" : u"") + ToU16(day);
-    t.cells[3] = u"09:30:00, Tuesday, June " + dd + u", 2004";
-    t.cells[4] = u"17:00:00, Tuesday, June " + dd + u", 2004";
-    t.cells[5] = u"Prepare the " + CString(kWords[(i * 5) % 12]) + u" for the team";
-    t.cells[6] = i % 3 ? CString(u"see ") + kWords[(i + 2) % 12] : CString();
-    t.cells[7] = kWeather[i % 12];
-    return t;
-}
+struct Options {
+    int rows = 30;
+    bool listMode = false;
+    bool report = false;
+    std::string shot;
+};
+
+// The top-level window: holds the grid, keeps it filling the client area,
+// and reports what the grid tells it.
+class DemoWnd : public CWnd, public IGridOwnerDiary {
+public:
+    explicit DemoWnd(const Options& options) : m_options(options) {}
+
+    BOOL Create(CPoint at) {
+        const CRect rect(at.x, at.y, at.x + kGridWidth, at.y + kGridHeight);
+        if (!CreateEx(0, nullptr, u"Grid demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rect, nullptr, 0)) return FALSE;
+        // The frame around the client area: grow the window so the grid gets its full size.
+        CRect client;
+        GetClientRect(&client);
+        SetWindowPos(nullptr, 0, 0, 2 * kGridWidth - client.Width(), 2 * kGridHeight - client.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER);
+        GetClientRect(&client);
+        if (!m_grid.Create(client, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return FALSE;
+        Fill();
+        return TRUE;
+    }
+
+    CGridCtrl& Grid() { return m_grid; }
+
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        switch (msg) {
+        case WM_SIZE:
+            if (m_grid.GetSafeHwnd()) m_grid.MoveWindow(CRect(0, 0, LOWORD(l), HIWORD(l)));
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(w) == kGridId) Report("release");
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            break;
+        default:
+            break;
+        }
+        return CWnd::WindowProc(msg, w, l);
+    }
+
+    void OnModify() override {
+        if (m_options.report) std::printf("modify row=%d\n", m_grid.mouse.lastClickedCell.row);
+        std::fflush(stdout);
+    }
+
+    // One line of state: the grid's place in the window, the column widths,
+    // the headings in order, the first data rows' numbers, the sort, and the
+// first data rows' titles.
+    void Report(const char* what) {
+        if (!m_options.report) return;
+        CRect window, grid;
+        GetWindowRect(&window);
+        m_grid.GetWindowRect(&grid);
+        std::string line = std::string(what) + " origin=" + std::to_string(grid.left - window.left) + "," +
+                           std::to_string(grid.top - window.top) + " headingHeight=" +
+                           std::to_string(m_grid.FixedRowsHeight()) + " widths=";
+        for (int c = 0; c < m_grid.GetColumnCount(); ++c)
+            line += (c ? "," : "") + std::to_string(m_grid.ColumnPixels(c));
+        line += " headings=";
+        for (int c = 0; c < m_grid.GetColumnCount(); ++c) line += (c ? "|" : "") + ToUtf8(m_grid.GetCellText(0, c));
+        line += " records=";
+        for (int r = 1; r < std::min(m_grid.GetRowCount(), 6); ++r)
+            line += (r > 1 ? "," : "") + ToUtf8(m_grid.GetCellText(r, 0));
+        line += " sort=" + std::to_string(m_grid.sorting.sortColumn) + (m_grid.sorting.sortAscending ? ",asc" : ",desc");
+        line += " titles=";   // last: titles hold spaces
+        for (int r = 1; r < std::min(m_grid.GetRowCount(), 6); ++r)
+            line += (r > 1 ? "|" : "") + ToUtf8(m_grid.GetCellText(r, 1));
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    void Fill() {
+        gridfill::Fill(m_grid, gridfill::WorkloadRows(size_t(m_options.rows)));
+        for (int c = 0; c < gridfill::kColumns; ++c) m_grid.SetCellFormat(0, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (m_options.listMode) {
+            // As the diary sets its grid up: the empty entry row last.
+            m_grid.listMode = TRUE;
+            m_grid.editingEnabled = FALSE;
+            m_grid.SetRows(m_grid.GetRowCount() + 1);
+            if (m_grid.GetRowCount() > 2) m_grid.FormatEntryRow();
+            m_grid.mouse.ownerDiary = this;
+            m_grid.mouse.notifyDiaryOnDoubleClick = 1;
+        }
+        m_grid.FitAllColumns();
+        m_grid.FitAllRows();
+        m_grid.UpdateScrollBars();
+    }
+
+    Options m_options;
+    CDiaryGrid m_grid;
+};
 
 int Usage() {
-    std::fprintf(stderr, "usage: grid-demo --rows N --screenshot FILE.png\n");
+    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]\n");
     return 2;
+}
+
+// Shows the window and either writes it as a PNG or runs until it closes.
+int ShowDemo(const Options& options, CPoint at, HeadlessScreen* screen) {
+    DemoWnd wnd(options);
+    if (!wnd.Create(at)) {
+        std::fprintf(stderr, "grid-demo: the window could not be made\n");
+        return 1;
+    }
+    if (options.rows > 1) wnd.Grid().ChangeFocusCell(2, 1);
+    wnd.ShowWindow(SW_SHOW);
+    wnd.UpdateWindow();
+    RunUntilIdle();
+    wnd.Report("shown");
+    if (screen) {
+        std::string error;
+        if (!screen->Screenshot(options.shot, &error)) {
+            std::fprintf(stderr, "grid-demo: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", options.shot.c_str());
+        return 0;
+    }
+    MSG m;
+    int r;
+    while ((r = GetMessage(&m)) > 0) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    return r == 0 ? int(m.wParam) : 1;
+}
+
+int Run(const Options& options) {
+    if (!options.shot.empty()) {
+        // The virtual screen holds just the window.
+        HeadlessScreen screen(CSize(kGridWidth + 8, kGridHeight + 26));
+        return ShowDemo(options, CPoint(0, 0), &screen);
+    }
+    BackendChoice choice = ChooseBackend(false);
+    if (choice.headless) {
+        std::fprintf(stderr, "grid-demo: %s; use grid-demo --screenshot FILE.png\n", choice.note.c_str());
+        return 2;
+    }
+    if (!InitWindowSystem(choice.backend.get())) {
+        std::fprintf(stderr, "grid-demo: the window system did not start\n");
+        return 1;
+    }
+    const int code = ShowDemo(options, CPoint(40, 40), nullptr);
+    ShutdownWindowSystem();
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rows = 30;
-    std::string shot;
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rows" && i + 1 < argc) {
@@ -52,43 +194,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "grid-demo: --rows needs a number from 0 to 10000000\n");
                 return 2;
             }
-            rows = int(n);
+            options.rows = int(n);
+        } else if (a == "--list-mode") {
+            options.listMode = true;
+        } else if (a == "--report") {
+            options.report = true;
         } else if (a == "--screenshot" && i + 1 < argc) {
-            shot = argv[++i];
+            options.shot = argv[++i];
         } else {
             return Usage();
         }
     }
-    if (shot.empty()) return Usage();
-
-    HeadlessScreen screen(CSize(960, 640));
-    CWnd top;
-    if (!top.CreateEx(0, nullptr, u"Grid demo", WS_POPUP | WS_VISIBLE, CRect(20, 20, 938, 620), nullptr, 0)) {
-        std::fprintf(stderr, "grid-demo: cannot create the window\n");
-        return 1;
-    }
-    CGridCtrl grid;
-    if (!grid.Create(CRect(0, 0, 918, 600), &top, 200, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP)) {
-        std::fprintf(stderr, "grid-demo: cannot create the grid\n");
-        return 1;
-    }
-    grid.SetRows(rows + 1);
-    grid.SetColumns(gridfill::kColumns);
-    grid.SetFixedRows(1);
-    gridfill::SetHeadings(grid);
-    for (int i = 0; i < rows; ++i) gridfill::SetRow(grid, i + 1, DemoRow(i));
-    for (int c = 0; c < gridfill::kColumns; ++c) grid.SetCellFormat(0, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    grid.FitAllColumns();
-    grid.FitAllRows();
-    if (rows > 1) grid.ChangeFocusCell(2, 1);
-    grid.Invalidate(TRUE);
-    screen.RunUntilIdle();
-
-    std::string error;
-    if (!screen.Screenshot(shot, &error)) {
-        std::fprintf(stderr, "grid-demo: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("%s\n", shot.c_str());
-    return 0;
+    return Run(options);
 }
