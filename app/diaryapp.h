@@ -3,9 +3,12 @@
 // window modally; when that window ends, the program ends.
 #pragma once
 
+#include <memory>
+
 #include "app/cmdline.h"
 #include "app/winapp.h"
 #include "platform/base/text.h"
+#include "platform/shell/automation.h"
 
 class CDiaryApp : public CWinApp {
 public:
@@ -18,6 +21,16 @@ public:
     // Where "Diary.tmp" and "DiaryColor.tmp" live (see app/appdir.h).
     CString m_strDataDir;
     DiaryCommandLine m_commandLine;
+
+private:
+    // Step 4: a start by a client serves the object factory on the bus; an
+    // ordinary start refreshes the service file. Failures go unreported.
+    void RegisterAutomation();
+    void RevokeAutomation();
+    // The last object went and a client had started the program.
+    void OnAllObjectsReleased();
+
+    std::unique_ptr<automation::CAutomationServer> m_factory;
 };
 
 // The diary window's background behind its controls, and their text.

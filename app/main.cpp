@@ -1,5 +1,7 @@
 // diary: the work diary.
 //   diary [--data-dir DIR]                        in a window on the display ($DISPLAY)
+//   diary -Automation                             started by an automation client (the
+//        session bus, through the service file an ordinary start writes)
 //   diary [--data-dir DIR] --screenshot FILE.png  on the virtual screen: set up,
 //        write the window as a PNG, then close it as a user would (Close), so
 //        the colour file is written as at every end.
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     BackendChoice choice = ChooseBackend(!cmd.screenshot.empty());
-    if (cmd.screenshot.empty() && choice.headless) {
+    // A copy a client started without a display serves it on the virtual screen.
+    if (cmd.screenshot.empty() && choice.headless && !cmd.automation) {
         std::fprintf(stderr, "diary: %s; use diary --screenshot FILE.png\n", choice.note.c_str());
         return 2;
     }

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/helpviewer.h"
+#include "app/velmoraproxy.h"
 #include "diary/colourfile.h"
 #include "platform/controls/msgbox.h"
 #include "platform/gfx/dc.h"
@@ -15,6 +16,8 @@ CWorkDiary::CWorkDiary(const CString& dataDir, const CString& helpFile, CWnd* pP
 }
 
 CWorkDiary::~CWorkDiary() {
+    // A proxy that outlives the window never touches it.
+    if (m_pProxyLink) m_pProxyLink->m_pDialog = nullptr;
     // The grid window went with the dialog; its object is ours.
     m_pGrid = nullptr;
 }

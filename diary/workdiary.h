@@ -34,6 +34,8 @@
 #include "skin/color_picker.h"
 #include "skin/skin_button.h"
 
+class CVelmoraDlgAutoProxy;
+
 class CWorkDiary : public CSkinnedDialog, public IDiaryView, public IGridOwnerDiary, public CColourRowsTarget {
 public:
     enum { IDD = 315 };
@@ -106,7 +108,7 @@ public:
     CStatic m_gridPlace;
     CSkinButton m_btnCloseBox, m_btnDelete, m_btnSelect, m_btnModify, m_btnNew;
     CColorPicker m_pickCancellation, m_pickAhead, m_pickBehind, m_pickOnSchedule;
-    void* m_pProxyLink = nullptr;   // the automation proxy while one exists
+    CVelmoraDlgAutoProxy* m_pProxyLink = nullptr;   // the automation proxy while one exists
     COLORREF m_fixedBackColor = RGB(255, 255, 255);
     COLORREF m_fixedTextColor = RGB(0, 0, 0);
     COLORREF m_outsideBackColor = RGB(255, 255, 255);

@@ -54,6 +54,7 @@ struct CAutomationServer::Impl {
     int fd = -1;
     sd_bus_slot* factorySlot = nullptr;
     bool ownsName = false;
+    bool servedOne = false;
     unsigned long long nextObject = 1;
     std::map<std::string, std::unique_ptr<HeldObject>> objects;
     std::vector<std::string> toRelease;   // destroyed once the bus work of a turn is done
@@ -84,16 +85,22 @@ struct CAutomationServer::Impl {
         if (r < 0) return fail("connecting to the session bus", r);
         r = sd_bus_add_object_vtable(bus, &factorySlot, kFactoryPath, kFactoryInterface, kFactoryVtable, this);
         if (r < 0) return fail("publishing the factory", r);
-        r = sd_bus_request_name(bus, kBusName, 0);
+        // Asked without waiting: the answer, and the calls the bus kept for
+        // us until we own the name, come through the message loop, once the
+        // program has its main window (a call waited for here would let them
+        // in early and unseen by the descriptor).
+        r = sd_bus_request_name_async(bus, nullptr, kBusName, 0, &OnNameRequested, this);
         if (r < 0) return fail("owning the name", r);
-        ownsName = true;
         fd = sd_bus_get_fd(bus);
         loop = watcher;
         if (fd < 0 || !loop || !loop->WatchFd(fd, &OnReadable, this)) return fail("watching the connection", -EINVAL);
-        // Calls that arrived while the name was being requested wait in the
-        // library's queue, not on the descriptor: serve them now.
-        Dispatch();
         return true;
+    }
+
+    static int OnNameRequested(sd_bus_message* m, void* context, sd_bus_error*) {
+        Impl* self = static_cast<Impl*>(context);
+        self->ownsName = !sd_bus_message_is_method_error(m, nullptr) && !self->servedOne;
+        return 0;
     }
 
     void Close() {
@@ -178,10 +185,13 @@ struct CAutomationServer::Impl {
         return sd_bus_reply_method_return(m, "");
     }
 
+    // The bus handles our messages in order: the name is free before the
+    // client sees the answer that follows this.
     void GiveUpName() {
-        if (!ownsName) return;
+        if (servedOne) return;
+        servedOne = true;
         ownsName = false;
-        sd_bus_release_name(bus, kBusName);
+        sd_bus_release_name_async(bus, nullptr, kBusName, nullptr, nullptr);
     }
 
     static const sd_bus_vtable kFactoryVtable[];

@@ -6,6 +6,9 @@
 
 #include "tests/e2e/e2e_fixture.h"
 
+#include "app/velmoraproxy.h"
+#include "platform/shell/automation.h"
+
 using diarytest::Record;
 
 namespace {
@@ -265,22 +268,74 @@ TEST_F(DiaryE2E, TheWindowIsSkinnedAndItsPickersShowTheirColours) {
 namespace {
 
 TEST_F(DiaryE2E, WhileAnAutomationClientHoldsTheWindowCloseOnlyHidesIt) {
-    int proxy = 0;   // stands in for the automation proxy; only its presence counts
+    std::unique_ptr<CVelmoraDlgAutoProxy> proxy;
     Then([&] {
-        Diary().m_pProxyLink = &proxy;
+        proxy = std::make_unique<CVelmoraDlgAutoProxy>();
+        EXPECT_EQ(Diary().m_pProxyLink, proxy.get());
         ClickDiaryButton(CWorkDiary::IDC_CLOSE);
     });
     Then([&] {
         EXPECT_FALSE(Diary().IsWindowVisible());
         EXPECT_FALSE(Exists("DiaryColor.tmp")) << "not destroyed";
-        Diary().m_pProxyLink = nullptr;
         Diary().ShowWindow(SW_SHOW);
+        ClickDiaryButton(CWorkDiary::IDC_CLOSEBOX);
     });
-    Then([&] { ClickDiaryButton(CWorkDiary::IDC_CLOSEBOX); });
-    Then([] {});   // never reached: the close box ended the program
+    Then([&] {
+        EXPECT_FALSE(Diary().IsWindowVisible()) << "the close box hides it too";
+        // The user closed it; the client letting go ends the program.
+        proxy.reset();
+    });
+    Then([] {});   // never reached
     RunProgram();
     EXPECT_EQ(screen.backend().PendingSteps(), 1u);
     screen.RunUntilIdle();
+    EXPECT_TRUE(Exists("DiaryColor.tmp"));
+    EXPECT_EQ(automation::LockCount(), 0);
+}
+
+TEST_F(DiaryE2E, AnOrdinaryStartWritesTheServiceFile) {
+    Then([&] { ClickDiaryButton(CWorkDiary::IDC_CLOSE); });
+    RunProgram();
+    EXPECT_EQ(diarytest::ReadAll(automation::ServiceFilePath()),
+              automation::ServiceFileText(automation::OwnExecutable()));
+    EXPECT_EQ(automation::ServiceFilePath(), Path("xdg/dbus-1/services/Velmora.Application.service"));
+}
+
+// Started by a client: its letting go ends the program, unless a modal
+// dialog is open; then the program becomes the user's.
+TEST_F(DiaryE2E, StartedByAClientTheProgramEndsWhenTheClientLetsGo) {
+    std::unique_ptr<CVelmoraDlgAutoProxy> proxy;
+    Then([&] {
+        EXPECT_FALSE(automation::UserControl());
+        proxy = std::make_unique<CVelmoraDlgAutoProxy>();
+        EXPECT_TRUE(Diary().IsWindowVisible()) << "shown like any other start";
+        proxy.reset();
+    });
+    Then([] {});   // never reached
+    RunProgram({"-Automation"});
+    EXPECT_EQ(screen.backend().PendingSteps(), 1u);
+    screen.RunUntilIdle();
+    EXPECT_TRUE(automation::UserControl());
+}
+
+TEST_F(DiaryE2E, ClientLettingGoWhileAModalDialogIsOpenLeavesTheProgramToTheUser) {
+    std::unique_ptr<CVelmoraDlgAutoProxy> proxy;
+    Then([&] {
+        proxy = std::make_unique<CVelmoraDlgAutoProxy>();
+        ClickDiaryButton(CWorkDiary::IDC_NEW);
+    });
+    Then([&] {
+        ASSERT_NE(Active(), &Diary()) << "the record editor is open";
+        proxy.reset();
+        EXPECT_TRUE(automation::UserControl());
+        ClickControl(Active(), IDCANCEL);
+    });
+    Then([&] {
+        EXPECT_TRUE(Diary().IsWindowVisible()) << "still there for the user";
+        EXPECT_EQ(Diary().m_pProxyLink, nullptr);
+        ClickDiaryButton(CWorkDiary::IDC_CLOSE);
+    });
+    RunProgram({"/embedding"});
     EXPECT_TRUE(Exists("DiaryColor.tmp"));
 }
 

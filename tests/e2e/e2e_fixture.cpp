@@ -17,6 +17,11 @@ void DiaryE2E::SetUp() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     m_dir = dir.string() + "/";
+    // The program's automation side stays inside the test: its service file
+    // goes here, and no session bus is reached.
+    setenv("XDG_DATA_HOME", (m_dir + "xdg").c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("DBUS_STARTER_ADDRESS");
     RegisterProgramResources();
 }
 

@@ -37,7 +37,7 @@ int RunOrdinaryStart(const std::string& program) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class AutomationBusTest : public ::testing::Test {
+class AutomationBusTest : public BusFixture {
 protected:
     void SetUp() override {
         log_ = std::filesystem::temp_directory_path() /
@@ -46,19 +46,13 @@ protected:
         std::filesystem::remove(log_);
         // The daemon passes its environment on to the copies it starts.
         setenv("VELMORA_AUTOMATION_LOG", log_.c_str(), 1);
-        bus_ = std::make_unique<PrivateBus>();
-        ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
-        setenv("XDG_DATA_HOME", bus_->dataHome().c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(StartBus());
         ASSERT_EQ(RunOrdinaryStart(VELMORA_TEST_SERVER), 0);
-        client_ = std::make_unique<BusClient>(bus_->address());
-        ASSERT_TRUE(client_->connected());
-        ASSERT_TRUE(client_->ReloadServices());
+        ConnectClient();
     }
     void TearDown() override {
-        client_.reset();
-        bus_.reset();
+        BusFixture::TearDown();
         unsetenv("VELMORA_AUTOMATION_LOG");
-        unsetenv("XDG_DATA_HOME");
         std::filesystem::remove(log_);
     }
 
@@ -88,8 +82,6 @@ protected:
     }
 
     std::filesystem::path log_;
-    std::unique_ptr<PrivateBus> bus_;
-    std::unique_ptr<BusClient> client_;
 };
 
 TEST_F(AutomationBusTest, OrdinaryStartWritesTheServiceFileForItsOwnPath) {
@@ -175,6 +167,7 @@ TEST_F(AutomationBusTest, TheObjectAnswersNoMethodAndNoProperty) {
     }
     EXPECT_TRUE(client_->HasOwner(created.answeredBy));
     EXPECT_TRUE(client_->Release(created.path, created.answeredBy).ok());
+    EXPECT_TRUE(client_->WaitGone(created.answeredBy));
 }
 
 // Calls that are not exactly CreateObject() or Release(o) of one's own

@@ -6,6 +6,7 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -33,6 +34,8 @@ PrivateBus::PrivateBus() {
     dir_ = std::filesystem::temp_directory_path() / ("velmora-bus-" + std::to_string(getpid()) + "-" +
                                                      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(servicesDir());
+    // What the daemon passes on to the programs it starts.
+    setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
     std::ofstream(dir_ / "bus.conf") << BusConfig(servicesDir(), dir_);
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -64,6 +67,7 @@ PrivateBus::~PrivateBus() {
         kill(daemon_, SIGTERM);
         waitpid(daemon_, nullptr, 0);
     }
+    unsetenv("XDG_DATA_HOME");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }

@@ -7,13 +7,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 struct sd_bus;
 
 class PrivateBus {
 public:
-    PrivateBus();    // starts the daemon; address() is empty when it could not
+    // Starts the daemon with XDG_DATA_HOME set to dataHome() (also for the
+    // test itself, until the bus goes); address() is empty when it could not.
+    PrivateBus();
     ~PrivateBus();   // stops the daemon and removes the directory
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
@@ -68,4 +73,27 @@ public:
 
 private:
     sd_bus* bus_ = nullptr;
+};
+
+// A fixture with its own bus and one client on it. Start the bus first (the
+// environment the daemon passes on is the test's at that moment), put the
+// service file in place, then connect.
+class BusFixture : public ::testing::Test {
+protected:
+    void StartBus() {
+        bus_ = std::make_unique<PrivateBus>();
+        ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
+    }
+    void ConnectClient() {
+        client_ = std::make_unique<BusClient>(bus_->address());
+        ASSERT_TRUE(client_->connected());
+        ASSERT_TRUE(client_->ReloadServices());
+    }
+    void TearDown() override {
+        client_.reset();
+        bus_.reset();
+    }
+
+    std::unique_ptr<PrivateBus> bus_;
+    std::unique_ptr<BusClient> client_;
 };

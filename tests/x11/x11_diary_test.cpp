@@ -30,7 +30,8 @@ TEST_F(X11Diary, NewWithTheKeyboardDoubleClickOpensTheEditorAndClosingWritesTheC
     const std::string dir = TempPath("diary-data");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    pid_t diary = SpawnTool(std::string("exec ") + VELMORA_DIARY_PROGRAM + " --data-dir " + dir);
+    // XDG_DATA_HOME: the service file an ordinary start writes stays in the test.
+    pid_t diary = SpawnTool("XDG_DATA_HOME=" + dir + "/xdg exec " + VELMORA_DIARY_PROGRAM + " --data-dir " + dir);
     const std::string ids = TempPath("diary-id.txt");
     ASSERT_EQ(RunTool("timeout 20 xdotool search --sync --onlyvisible --name '^Diary$' > " + ids), 0);
     const unsigned long xid = std::stoul(ReadFile(ids));
