@@ -1,0 +1,93 @@
+// The compiled help file: it lists and gives back every topic as written,
+// and its context table takes context 1003 to the diary window's topic, the
+// one the diary window's Help asks for.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kTopics[] = {"index.htm", "diary_window.htm", "record_editor.htm",
+                               "filter.htm", "colours.htm", "data_files.htm", "style.css"};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::uint32_t Word(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | std::uint8_t(bytes.at(at + std::size_t(i)));
+    return v;
+}
+
+class HelpFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(VELMORA_HELP_FILE));
+        dir_ = std::filesystem::temp_directory_path() / ("velmora-help-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        ASSERT_EQ(std::system(("extract_chmLib '" + std::string(VELMORA_HELP_FILE) + "' '" + dir_.string() +
+                               "' > /dev/null").c_str()),
+                  0);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(HelpFileTest, ListsAndGivesBackEveryTopicAsWritten) {
+    const std::string listing = Output("enum_chmLib '" + std::string(VELMORA_HELP_FILE) + "'");
+    for (const char* topic : kTopics) {
+        EXPECT_NE(listing.find(std::string("/") + topic + "\n"), std::string::npos) << topic;
+        const std::string extracted = ReadAll(dir_ / topic);
+        EXPECT_FALSE(extracted.empty()) << topic;
+        EXPECT_EQ(extracted, ReadAll(std::filesystem::path(VELMORA_HELP_SOURCES) / topic)) << topic;
+    }
+}
+
+// #IVB: a byte count, then (context number, offset into #STRINGS) pairs.
+// chmcmd writes the topic's path as it was at build time; the viewer opens
+// the file at its start page, which must be that same topic.
+TEST_F(HelpFileTest, ContextThousandThreeAndTheStartPageAreTheDiaryWindowTopic) {
+    const std::string ivb = ReadAll(dir_ / "#IVB");
+    const std::string strings = ReadAll(dir_ / "#STRINGS");
+    ASSERT_GE(ivb.size(), 12u);
+    ASSERT_EQ(Word(ivb, 0), ivb.size() - 4);
+    std::string topic;
+    for (std::size_t at = 4; at + 8 <= ivb.size(); at += 8)
+        if (Word(ivb, at) == 1003) topic = strings.c_str() + Word(ivb, at + 4);
+    EXPECT_EQ(std::filesystem::path(topic).filename(), "diary_window.htm");
+    // #SYSTEM entry 2 is the start page: code, length, text (16-bit words).
+    const std::string system = ReadAll(dir_ / "#SYSTEM");
+    std::string start;
+    for (std::size_t at = 4; at + 4 <= system.size();) {
+        const unsigned code = std::uint8_t(system[at]) | std::uint8_t(system[at + 1]) << 8;
+        const unsigned length = std::uint8_t(system[at + 2]) | std::uint8_t(system[at + 3]) << 8;
+        if (code == 2) start = system.substr(at + 4, length).c_str();
+        at += 4 + length;
+    }
+    EXPECT_EQ(start, "diary_window.htm");
+    EXPECT_NE(ReadAll(dir_ / start).find("<title>The diary window</title>"), std::string::npos);
+}
+
+}  // namespace
