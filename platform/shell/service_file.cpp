@@ -33,10 +33,13 @@ bool NeedsQuotes(const std::string& text) {
     return text.empty();
 }
 
+// Shell-like quoting first; then the file's own escapes: the bus reads a
+// backslash as the start of an escape (\s, \\, ...) and drops the whole file
+// at one it does not know, so each backslash is written twice.
 std::string Quoted(const std::string& text) {
     if (!NeedsQuotes(text)) return text;
     std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text) out += c == '\'' ? std::string("'\\\\''") : c == '\\' ? std::string("\\\\") : std::string(1, c);
     return out + "'";
 }
 

@@ -223,8 +223,8 @@ TEST_F(AutomationBusTest, MalformedCallsAreRefusedAndNeverHarmTheServer) {
     EXPECT_TRUE(client_->WaitGone(created.answeredBy));
 }
 
-TEST_F(AutomationBusTest, AServiceFileForAPathWithSpacesStartsTheProgram) {
-    std::filesystem::path odd = bus_->dir() / "a folder with spaces";
+TEST_F(AutomationBusTest, AServiceFileForAPathWithSpacesQuotesAndBackslashesStartsTheProgram) {
+    std::filesystem::path odd = bus_->dir() / "it's a \"test\" $HOME \\ folder";
     std::filesystem::create_directories(odd);
     std::filesystem::create_symlink(VELMORA_TEST_SERVER, odd / "server copy");
     std::string error;

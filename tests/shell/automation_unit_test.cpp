@@ -33,7 +33,8 @@ TEST(ServiceFileTest, ExecQuotesWhatTheBusWouldSplit) {
         {"/usr/bin/diary", "/usr/bin/diary"},
         {"/opt/velmora-1.0/bin/diary", "/opt/velmora-1.0/bin/diary"},
         {"/home/a b/diary", "'/home/a b/diary'"},
-        {"/home/it's/diary", "'/home/it'\\''s/diary'"},
+        {"/home/it's/diary", "'/home/it'\\\\''s/diary'"},
+        {"/home/back\\slash/diary", "'/home/back\\\\slash/diary'"},
         {"/x/$HOME\"/diary", "'/x/$HOME\"/diary'"},
     };
     for (const Case& c : cases)
