@@ -14,8 +14,8 @@
 
 namespace {
 
-const char* const kTopics[] = {"index.htm", "diary_window.htm", "record_editor.htm",
-                               "filter.htm", "colours.htm", "data_files.htm", "style.css"};
+const char* const kTopics[] = {"index.html", "diary_window.html", "record_editor.html",
+                               "filter.html", "colours.html", "data_files.html", "style.css"};
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -76,7 +76,7 @@ TEST_F(HelpFileTest, ContextThousandThreeAndTheStartPageAreTheDiaryWindowTopic) 
     std::string topic;
     for (std::size_t at = 4; at + 8 <= ivb.size(); at += 8)
         if (Word(ivb, at) == 1003) topic = strings.c_str() + Word(ivb, at + 4);
-    EXPECT_EQ(std::filesystem::path(topic).filename(), "diary_window.htm");
+    EXPECT_EQ(std::filesystem::path(topic).filename(), "diary_window.html");
     // #SYSTEM entry 2 is the start page: code, length, text (16-bit words).
     const std::string system = ReadAll(dir_ / "#SYSTEM");
     std::string start;
@@ -86,7 +86,7 @@ TEST_F(HelpFileTest, ContextThousandThreeAndTheStartPageAreTheDiaryWindowTopic) 
         if (code == 2) start = system.substr(at + 4, length).c_str();
         at += 4 + length;
     }
-    EXPECT_EQ(start, "diary_window.htm");
+    EXPECT_EQ(start, "diary_window.html");
     EXPECT_NE(ReadAll(dir_ / start).find("<title>The diary window</title>"), std::string::npos);
 }
 
