@@ -7,7 +7,7 @@
 #   DIR/share/dbus-1/services/Velmora.Application.service
 #                                          how the session bus starts it for a client
 # The desktop entry and the service file name the installed paths, so they
-# are written at install time, when the prefix is known.
+# are written at install time, when the prefix is known (InstallEntries.cmake).
 if(NOT TARGET diary)
   return()
 endif()
@@ -39,24 +39,6 @@ else()
   message(WARNING "rsvg-convert not found (Debian package librsvg2-bin): only the SVG icon is installed")
 endif()
 
-install(CODE "
-  set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-  set(program \"\${CMAKE_INSTALL_PREFIX}/${VELMORA_PROGRAM_DIR}/diary\")
-  file(MAKE_DIRECTORY \"\${root}/bin\" \"\${root}/share/applications\" \"\${root}/share/dbus-1/services\")
-  file(CREATE_LINK \"../${VELMORA_PROGRAM_DIR}/diary\" \"\${root}/bin/velmora-diary\" SYMBOLIC)
-  # Paths with spaces are quoted: the entry's Exec in double quotes, the
-  # bus's Exec in single quotes, as each reader splits its line.
-  set(exec \"\${program}\")
-  set(busExec \"\${program}\")
-  if(program MATCHES \"[ \\t]\")
-    set(exec \"\\\"\${program}\\\"\")
-    set(busExec \"'\${program}'\")
-  endif()
-  set(VELMORA_EXEC \"\${exec}\")
-  set(VELMORA_TRYEXEC \"\${program}\")
-  configure_file(\"${CMAKE_SOURCE_DIR}/install/velmora-diary.desktop.in\"
-                 \"\${root}/share/applications/velmora-diary.desktop\" @ONLY)
-  file(WRITE \"\${root}/share/dbus-1/services/Velmora.Application.service\"
-       \"[D-BUS Service]\\nName=Velmora.Application\\nExec=\${busExec} -Automation\\n\")
-  message(STATUS \"Installing: \${root}/share/applications/velmora-diary.desktop, \${root}/share/dbus-1/services/Velmora.Application.service\")
-")
+install(CODE "set(VELMORA_PROGRAM_DIR \"${VELMORA_PROGRAM_DIR}\")
+set(VELMORA_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallEntries.cmake)
