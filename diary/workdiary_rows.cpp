@@ -25,6 +25,16 @@ long long ReadDecimal(const CString& text) {
     return negative ? -value : value;
 }
 
+// Asks for a row's texts a little before a pass along the rows reads them:
+// at diary scale the texts lie far beyond the processor's caches.
+void PrefetchRow(const CGridCtrl& grid, int row) {
+    if (row >= grid.GetRowCount()) return;
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+        if (const CCellData* cell = grid.CellAt(row, c)) cell->text.Prefetch();
+}
+
+constexpr int kPrefetchAhead = 4;
+
 }  // namespace
 
 int CWorkDiary::FindColumn(const CString& name) {
@@ -154,6 +164,7 @@ void CWorkDiary::ColourRows() {
     if (k < 0) k = 0;
     const int rows = g.GetRowCount(), columns = g.GetColumnCount();
     for (int r = 1; r <= rows - 2; ++r) {
+        PrefetchRow(g, r + kPrefetchAhead);
         const int n = RecordNumberOfRow(r, k);
         if (n == 0) continue;
         // A state that names none of the four (only a file written elsewhere
@@ -186,6 +197,7 @@ void CWorkDiary::FitAndClamp() {
     // serves the row and the column alike.
     std::vector<int> widths(size_t(columns), 0);
     for (int r = 0; r < rows; ++r) {
+        PrefetchRow(g, r + kPrefetchAhead);
         int height = 0;
         for (int c = 0; c < columns; ++c) {
             if (height >= kMaxRowHeight && widths[size_t(c)] >= kMaxColumnWidth) continue;

@@ -13,12 +13,21 @@
 //   focus:   ChangeFocusCell -> SendCellNotify(-100) -> RepaintCell old,
 //            its headings -> RepaintCell new, its headings -> SendCellNotify(-101)
 //   select:  SelectRange -> SetCellState (keeps selectedCells) -> Repaint/Invalidate
-//   (later: button down -> focus -> selection -> timer)
+//   press:   OnLButtonDown -> hot zones -> ChangeFocusCell -> capture ->
+//            band + ClipCursor (border) | marker (heading) |
+//            ClickFixedRow/Column or ExtendSelection + timer 513 (selection)
+//   release: OnLButtonUp -> erase band -> SetColumnPixels/SetRowPixels |
+//            MoveColumnOnRelease -> CopyColumnTo | ClickFixedRow -> WM_COMMAND
+//   sort:    ClickFixedRow -> NextSortOrder -> SortByColumn -> SortRowRange -> MoveRows
 //
-// Units: gridcell_model.cpp (cells, counts, settings, fonts, the window),
-// grid_layout.cpp (sizes, hit testing, fitting), grid_paint.cpp (painting),
-// grid_scroll.cpp (scroll bars and scrolling), grid_selection.cpp (focus,
-// selection, notifications).
+// Units: grid_window.cpp (construction, window class, fonts, WindowProc),
+// gridcell_model.cpp (cells, counts), grid_layout.cpp (sizes, hit testing,
+// fitting), grid_paint.cpp (painting; DrawCellContent and DrawGridLines are
+// the one way a cell is drawn), grid_scroll.cpp (scroll bars and scrolling),
+// grid_selection.cpp (focus, selection, notifications), grid_mouse.cpp (the
+// mouse; state in `mouse`), grid_sort.cpp (sorting; state in `sorting`),
+// grid_keys.cpp, grid_edit.cpp, grid_clipboard.cpp, grid_print.cpp (the
+// keyboard, editing, clipboard and printing, still mostly to come).
 //
 // Geometry is recomputed from the row heights and column widths at every
 // call; the sums come from CSizeList, which keeps them cheap at diary scale.

@@ -9,6 +9,7 @@
 
 #include "bench/common/diary_workload.h"
 #include "bench/grid/grid_rows.h"
+#include "diary/diarygrid.h"
 #include "grid/gridctrl.h"
 #include "platform/win/headless_screen.h"
 
@@ -175,5 +176,106 @@ void BM_LineScrollWithRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LineScrollWithRepaint)->Apply(SizesMicro);
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- interaction
+// The diary's grid as the diary fills it: heading row, records, the empty
+// entry row last.
+std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) {
+    View& view = TheView();
+    auto grid = std::make_unique<CDiaryGrid>();
+    grid->Create(CRect(0, 0, workload::kViewWidth, workload::kViewHeight), &view.top, 200,
+                 WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
+    grid->listMode = TRUE;
+    grid->editingEnabled = FALSE;
+    gridfill::Fill(*grid, Texts(n));
+    grid->SetRows(grid->GetRowCount() + 1);
+    grid->FormatEntryRow();
+    grid->FitAllColumns();
+    grid->FitAllRows();
+    view.screen.RunUntilIdle();
+    return grid;
+}
+
+// Refills the record rows in workload order (the entry row stays last).
+void Refill(CDiaryGrid& grid, const std::vector<RowTexts>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) gridfill::SetRow(grid, int(i) + 1, rows[i]);
+}
+
+constexpr int kTitle = 1;
+
+// A click on the "Title" heading: the entry row out, the sort, the entry row
+// back. Arg 1: 0 random rows, 1 rows already sorted ascending by title.
+// Arg 2: 0 the click sorts ascending, 1 descending.
+void BM_DiaryHeadingClickSort(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    const bool presorted = state.range(1) == 1;
+    const bool descending = state.range(2) == 1;
+    auto grid = NewDiaryGrid(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Refill(*grid, Texts(n));
+        if (presorted) grid->SortRowRange(kTitle, TRUE, 1, grid->GetRowCount() - 2);
+        // The column's last direction, so that this click gives the one wanted.
+        grid->sorting.sortColumn = descending ? kTitle : -1;
+        grid->sorting.sortAscending = TRUE;
+        state.ResumeTiming();
+        grid->ClickFixedRow(CellCoord(0, kTitle));
+    }
+    const int last = grid->GetRowCount() - 1;
+    if (grid->GetCellState(last, 1) != StateReadOnly || !grid->GetCellText(last, kTitle).empty())
+        state.SkipWithError("the entry row is not last");
+    if (grid->sorting.sortAscending == descending) state.SkipWithError("the click sorted the wrong way");
+}
+BENCHMARK(BM_DiaryHeadingClickSort)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})
+    ->ArgNames({"rows", "sorted", "desc"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest);
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+// Dragging the "Title" heading to a column further right and releasing it,
+// as the mouse does it: the column is rebuilt at its new place.
+void BM_ColumnMoveByMouse(benchmark::State& state) {
+    auto grid = NewDiaryGrid(size_t(state.range(0)));
+    CRect client;
+    grid->GetClientRect(&client);
+    const int y = grid->RowPixels(0) / 2;
+    for (auto _ : state) {
+        const int x = grid->ColumnPixels(0) + grid->ColumnPixels(1) / 2;
+        grid->SendMessage(WM_MOUSEMOVE, 0, At(x, y));
+        grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
+        grid->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(client.right - 5, y));
+        grid->SendMessage(WM_LBUTTONUP, 0, At(client.right - 5, y));
+    }
+    bool moved = false;
+    for (int c = 1; c < grid->GetColumnCount(); ++c) moved = moved || grid->GetCellState(1, c) == StateReadOnly;
+    if (!moved || grid->GetColumnCount() != gridfill::kColumns) state.SkipWithError("no column moved");
+}
+BENCHMARK(BM_ColumnMoveByMouse)->Apply(Sizes);
+
+// One mouse move while a column border is held: the band at the old point
+// is inverted back and the band at the new one drawn.
+void BM_BorderDragMouseMove(benchmark::State& state) {
+    auto grid = NewDiaryGrid(size_t(state.range(0)));
+    const int border = grid->ColumnPixels(0) + grid->ColumnPixels(1) - 1;
+    const int y = grid->RowPixels(0) / 2;
+    grid->SendMessage(WM_MOUSEMOVE, 0, At(border, y));
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(border, y));
+    if (grid->mouseMode != ModeSizingColumn) state.SkipWithError("the border was not taken");
+    int step = 0;
+    for (auto _ : state) {
+        grid->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(border + 10 + (step++ % 200), y));
+    }
+    grid->SendMessage(WM_LBUTTONUP, 0, At(border, y));
+}
+BENCHMARK(BM_BorderDragMouseMove)->Apply(SizesMicro);
 
 }  // namespace
