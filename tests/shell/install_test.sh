@@ -57,9 +57,9 @@ CONF
 exec 3< <(env -u DISPLAY XDG_DATA_HOME="$dir/xdg" dbus-daemon --config-file="$dir/bus.conf" --nofork --print-address=1 --print-pid=1 2>/dev/null)
 read -r address <&3
 read -r daemon <&3
-reply=$(timeout 20 busctl --address="$address" call Velmora.Application /Velmora/Application \
-        Velmora.Application.Factory CreateObject) || fail "CreateObject through the installed service file"
-[ "$reply" = 'o "/Velmora/Application/Object1"' ] || fail "CreateObject answered: $reply"
+reply=$(timeout 20 dbus-send --bus="$address" --print-reply --dest=Velmora.Application /Velmora/Application \
+        Velmora.Application.Factory.CreateObject) || fail "CreateObject through the installed service file"
+echo "$reply" | grep -qF 'object path "/Velmora/Application/Object1"' || fail "CreateObject answered: $reply"
 running() { ps -eo args= | grep -qxF -- "$prefix/lib/velmora/diary -Automation"; }
 for _ in $(seq 100); do
   running || break
