@@ -63,15 +63,8 @@ HelpViewer::Outcome HelpViewer::Launch(const CString& file, UINT context, std::s
         return Outcome::MissingFile;
     }
     std::vector<std::string> argv;
-    // FIXME: the context table that chmcmd compiles names each topic by the
-    // absolute path it had at build time, so a viewer asked for a context
-    // number looks for a page that is not in the file. The help file's
-    // start page is therefore the topic of the diary window's context
-    // (1003), and the viewer is asked for the file alone; other contexts
-    // would need a compiler that writes the table as the viewers read it.
-    (void)context;
     if (std::string xchm = m_find("xchm"); !xchm.empty())
-        argv = {xchm, path};
+        argv = {xchm, "-c", std::to_string(context), path};
     else if (std::string opener = m_find("xdg-open"); !opener.empty())
         argv = {opener, path};
     if (argv.empty()) {

@@ -51,7 +51,7 @@ TEST_F(Help, ChoosesTheViewerAndTheTopic) {
         std::vector<std::string> argv;
     };
     const Case cases[] = {
-        {{"xchm", "xdg-open"}, HelpViewer::Outcome::Opened, {"/usr/bin/xchm", ""}},
+        {{"xchm", "xdg-open"}, HelpViewer::Outcome::Opened, {"/usr/bin/xchm", "-c", "1003", ""}},
         {{"xdg-open"}, HelpViewer::Outcome::Opened, {"/usr/bin/xdg-open", ""}},
         {{}, HelpViewer::Outcome::NoViewer, {}},
     };

@@ -65,10 +65,9 @@ TEST_F(HelpFileTest, ListsAndGivesBackEveryTopicAsWritten) {
     }
 }
 
-// #IVB: a byte count, then (context number, offset into #STRINGS) pairs.
-// chmcmd writes the topic's path as it was at build time; the viewer opens
-// the file at its start page, which must be that same topic.
-TEST_F(HelpFileTest, ContextThousandThreeAndTheStartPageAreTheDiaryWindowTopic) {
+// #IVB: a byte count, then (context number, offset into #STRINGS) pairs; the
+// string is the topic's path inside the file, which a viewer opens.
+TEST_F(HelpFileTest, ContextThousandThreeIsTheDiaryWindowTopic) {
     const std::string ivb = ReadAll(dir_ / "#IVB");
     const std::string strings = ReadAll(dir_ / "#STRINGS");
     ASSERT_GE(ivb.size(), 12u);
@@ -76,18 +75,8 @@ TEST_F(HelpFileTest, ContextThousandThreeAndTheStartPageAreTheDiaryWindowTopic) 
     std::string topic;
     for (std::size_t at = 4; at + 8 <= ivb.size(); at += 8)
         if (Word(ivb, at) == 1003) topic = strings.c_str() + Word(ivb, at + 4);
-    EXPECT_EQ(std::filesystem::path(topic).filename(), "diary_window.html");
-    // #SYSTEM entry 2 is the start page: code, length, text (16-bit words).
-    const std::string system = ReadAll(dir_ / "#SYSTEM");
-    std::string start;
-    for (std::size_t at = 4; at + 4 <= system.size();) {
-        const unsigned code = std::uint8_t(system[at]) | std::uint8_t(system[at + 1]) << 8;
-        const unsigned length = std::uint8_t(system[at + 2]) | std::uint8_t(system[at + 3]) << 8;
-        if (code == 2) start = system.substr(at + 4, length).c_str();
-        at += 4 + length;
-    }
-    EXPECT_EQ(start, "diary_window.html");
-    EXPECT_NE(ReadAll(dir_ / start).find("<title>The diary window</title>"), std::string::npos);
+    EXPECT_EQ(topic, "/diary_window.html");
+    EXPECT_NE(ReadAll(dir_ / topic.substr(1)).find("<title>The diary window</title>"), std::string::npos);
 }
 
 }  // namespace

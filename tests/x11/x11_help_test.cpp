@@ -1,6 +1,6 @@
 // Help on a real display: pressing the help box of the diary window opens the
-// installed viewer on the help file that lies beside the program, at the
-// diary window's topic (the file's start page).
+// installed viewer on the help file that lies beside the program (asked for
+// the diary window's topic, context 1003; the review picture shows it).
 #include <signal.h>
 #include <unistd.h>
 
