@@ -230,6 +230,10 @@ PumpResult NextMessage(MSG* msg, bool wait) {
                 return msg->message == WM_QUIT ? PumpResult::Quit : PumpResult::Dispatched;
             return PumpResult::NoMoreEvents;
         }
+        // A watched descriptor's callback may have ended what a modal loop
+        // waits for (a window destroyed by a bus call) without posting
+        // anything: let the loop look again before waiting once more.
+        return PumpResult::StepRan;
     }
 }
 
