@@ -12,6 +12,7 @@
 #include "app/screenshot.h"
 #include "platform/backend/backend_choice.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/controls/msgbox.h"
 #include "platform/win/user.h"
 #include "resources/resources.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     RegisterProgramResources();
+    // Nobody can answer a message box on the virtual screen of a client's copy.
+    if (choice.headless && cmd.automation) SetMessageBoxesUnattended(true);
     bool written = false;
     if (!cmd.screenshot.empty())
         if (auto* screen = dynamic_cast<HeadlessBackend*>(choice.backend.get()))

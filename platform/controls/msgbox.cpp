@@ -1,6 +1,8 @@
 #include "platform/controls/msgbox.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "platform/controls/button.h"
 #include "platform/controls/ctrlutil.h"
@@ -137,7 +139,24 @@ private:
 
 void SetMessageBoxAppTitle(const CString& title) { AppTitle() = title; }
 
+namespace {
+bool& Unattended() {
+    static bool unattended = false;
+    return unattended;
+}
+int AnswerUnattended(const char16_t* text, const char16_t* caption, UINT type) {
+    const std::string c = ToUtf8(caption ? caption : u"Error");
+    const std::string t = ToUtf8(text ? text : u"");
+    std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+    if ((type & 0x0F) == MB_YESNO) return IDYES;
+    return IDOK;
+}
+}  // namespace
+
+void SetMessageBoxesUnattended(bool unattended) { Unattended() = unattended; }
+
 int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT type) {
+    if (Unattended()) return AnswerUnattended(text, caption, type);
     CWnd* o = owner ? CWnd::FromHandle(owner) : CWnd::GetActiveWindow();
     CMessageBoxDlg dlg(o, text ? CString(text) : CString(), caption ? CString(caption) : CString(u"Error"), type);
     return int(dlg.DoModal());

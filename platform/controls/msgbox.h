@@ -11,3 +11,7 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
 // With the program's title as caption and the active window as owner.
 int AfxMessageBox(const CString& text, UINT type = MB_OK, UINT helpId = 0);
 void SetMessageBoxAppTitle(const CString& title);
+// On a screen nobody sees (a copy serving an automation client without a
+// display) a message box could never be answered: unattended, it writes its
+// caption and text to standard error and answers with its first button.
+void SetMessageBoxesUnattended(bool unattended);
