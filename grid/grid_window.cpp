@@ -78,6 +78,8 @@ BOOL CGridCtrl::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style) {
     columnWidths.clear();
     columnWidths.resize(columnCount, defaultColumnWidth);
     UpdateScrollBars();
+    // A grid without its tip still works; it just shows no tips.
+    if (titleTipsEnabled && !titleTip.GetSafeHwnd()) titleTip.CreateTipWindow(this);
     return TRUE;
 }
 
@@ -197,6 +199,18 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         OnKeyDown(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
         return 0;
+    case WM_SYSKEYDOWN:
+        OnSysKeyDown(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_CHAR:
+        OnChar(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_GETDLGCODE:
+        return OnGetDlgCode();
+    case WM_DESTROY:
+        // The tip is a window of its own; it goes with the grid's.
+        titleTip.DestroyWindow();
+        return CWnd::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDOWN:
         OnLButtonDown(UINT(wParam), PointOf(lParam));
         return 0;
