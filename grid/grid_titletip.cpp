@@ -105,6 +105,21 @@ LRESULT CGridTitleTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         OnPaint();
         return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        // Pre-translation hands these on; a message loop that skips it
+        // still must not let the tip swallow them.
+        MSG msg{};
+        msg.hwnd = GetSafeHwnd();
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        ForwardInput(msg);
+        return 0;
+    }
     case WM_CAPTURECHANGED:
         // Another window took the pointer: a tip left behind would stay up
         // with nothing to hide it.
@@ -137,18 +152,25 @@ void CGridTitleTip::OnMouseMove(UINT flags, CPoint point) {
 
 BOOL CGridTitleTip::PreTranslateMessage(MSG* msg) {
     if (msg->hwnd != GetSafeHwnd()) return CWnd::PreTranslateMessage(msg);
-    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
-        HideTip();
-        if (m_grid) m_grid->PostMessage(msg->message, msg->wParam, msg->lParam);
-        return TRUE;
-    }
-    if (IsButtonDown(msg->message)) {
-        ForwardButtonDown(*msg);
-        return TRUE;
-    }
+    if (ForwardInput(*msg)) return TRUE;
     if (CWnd::GetFocus()) return CWnd::PreTranslateMessage(msg);
     HideTip();   // the program lost the focus
     return TRUE;
+}
+
+// A key goes to the grid, a press to the window under it; true when the
+// message was one of those.
+bool CGridTitleTip::ForwardInput(const MSG& msg) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+        HideTip();
+        if (m_grid) m_grid->PostMessage(msg.message, msg.wParam, msg.lParam);
+        return true;
+    }
+    if (IsButtonDown(msg.message)) {
+        ForwardButtonDown(msg);
+        return true;
+    }
+    return false;
 }
 
 // The press goes to the window under it as if the tip had not been there.

@@ -43,6 +43,7 @@ public:
 private:
     // The window under a screen point, the grid standing in for the tip.
     CWnd* WindowUnder(CPoint screenPoint, int* hitTest);
+    bool ForwardInput(const MSG& msg);
     void ForwardButtonDown(const MSG& msg);
     void PostToWindowUnder(CPoint screen, UINT message, WPARAM keyFlags);
     CFont* TipFont();

@@ -118,6 +118,20 @@ TEST_F(TitleTip, APressOnTheTipIsAPressOnTheCellBeneath) {
     EXPECT_EQ(grid.mouseMode, ModeIdle);   // the release reached the grid too
 }
 
+TEST_F(TitleTip, APressDispatchedStraightToTheTipStillReachesTheGrid) {
+    // A message loop without pre-translation hands the press to the tip's
+    // window procedure.
+    Hover(120, 50);
+    ASSERT_TRUE(Shown());
+    CPoint p = OnScreen(130, 50);
+    grid.titleTip.ScreenToClient(&p);
+    grid.titleTip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    screen.RunUntilIdle();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(grid.mouse.lastClickedCell, CellCoord(2, 2));
+    EXPECT_EQ(grid.focusCell, CellCoord(2, 2));
+}
+
 TEST_F(TitleTip, AKeyHidesItAndStillMovesTheFocus) {
     grid.ChangeFocusCell(2, 2);
     Hover(120, 70);

@@ -159,6 +159,8 @@ int ShowDemo(const Options& options, CPoint at, HeadlessScreen* screen) {
     MSG m;
     int r;
     while ((r = GetMessage(&m)) > 0) {
+        // The title tip hands presses and keys on in pre-translation.
+        if (WalkPreTranslateTree(&m)) continue;
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
