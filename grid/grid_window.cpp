@@ -71,8 +71,7 @@ BOOL CGridCtrl::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style) {
     RegisterGridClass();
     if (!CWnd::Create(kGridClassName, u"", style, rect, parent, id)) return FALSE;
     if (!m_fontApplied) ApplyLogFont();
-    // FIXME: the drop target and the title tip window come with the
-    // drag-and-drop and title-tip work.
+    // FIXME: the drop target comes with the drag-and-drop work.
     rowHeights.clear();
     rowHeights.resize(rowCount, defaultRowHeight);
     columnWidths.clear();
