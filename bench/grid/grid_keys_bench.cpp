@@ -83,15 +83,17 @@ void BM_TitleTipAppears(benchmark::State& state) {
     CRect bounds;
     grid->CellBounds(cell, &bounds);
     const CPoint p = bounds.CenterPoint();
+    bool shownEveryTime = true;
     for (auto _ : state) {
+        grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        screen.RunUntilIdle();
         state.PauseTiming();
+        shownEveryTime = shownEveryTime && grid->titleTip.IsTipShown();
         grid->titleTip.HideTip();
         screen.RunUntilIdle();
         state.ResumeTiming();
-        grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-        screen.RunUntilIdle();
     }
-    if (!grid->titleTip.IsTipShown()) state.SkipWithError("no tip was shown");
+    if (!shownEveryTime) state.SkipWithError("a hover showed no tip");
 }
 BENCHMARK(BM_TitleTipAppears)
     ->Unit(benchmark::kMicrosecond)
