@@ -210,13 +210,22 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint p) {
     if (mouseMode != ModeDragging && !client.PtInRect(p)) return;
     if (!(flags & MK_LBUTTON) || mouseMode == ModeIdle) {
         ModeFromHotZones(p);
-        // FIXME: hovering with the mode idle offers the cell to the title
-        // tip, which comes with the title-tip work.
+        OfferTitleTip(p);
         mouse.lastMousePoint = p;
         return;
     }
     if (IsValidCell(mouse.buttonDownCell) && !DragTo(p)) return;
     mouse.lastMousePoint = p;
+}
+
+// The tip lies over the cell's text area and may stay while the pointer is
+// anywhere in the cell; it shows only when the text does not fit.
+void CGridCtrl::OfferTitleTip(CPoint p) {
+    if (mouseMode != ModeIdle || !titleTipsEnabled) return;
+    const CellCoord cell = CellAtPoint(p, TRUE);
+    CRect text, bounds;
+    if (!CellTextBounds(cell.row, cell.col, &text) || !CellBounds(cell, &bounds)) return;
+    titleTip.ShowTip(text, GetCellText(cell.row, cell.col), 0, &bounds, GetCellFont(cell.row, cell.col));
 }
 
 // One step of a drag with the button held; false keeps lastMousePoint.

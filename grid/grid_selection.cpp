@@ -55,9 +55,15 @@ void CGridCtrl::SelectRange(int minRow, int minColumn, int maxRow, int maxColumn
     const CellBlock block{minRow, minColumn, maxRow, maxColumn};
     const bool valid = IsValidBlock(block);
     CDC* dc = redrawNow && GetSafeHwnd() ? GetDC() : nullptr;
+    // Invalidating cell by cell stops once more cells changed than the view
+    // holds: one invalidation of the window then covers them all, so
+    // selecting every row of a long grid costs no geometry per cell.
+    const CellBlock view = redrawNow ? CellBlock{} : VisibleBlock();
+    const size_t inView = redrawNow ? 0 : size_t(view.maxRow - view.minRow + 1) * size_t(view.maxCol - view.minCol + 1);
+    size_t invalidated = 0;
     auto redraw = [&](int r, int c) {
         if (redrawNow) RepaintCell(r, c, dc);
-        else InvalidateCell(CellCoord(r, c));
+        else if (invalidated++ < inView) InvalidateCell(CellCoord(r, c));
     };
 
     // The map changes while it is walked, so walk a copy of its cells.
@@ -79,6 +85,7 @@ void CGridCtrl::SelectRange(int minRow, int minColumn, int maxRow, int maxColumn
         }
     }
     if (valid) {
+        selectedCells.reserve(size_t(maxRow - minRow + 1) * size_t(maxColumn - minColumn + 1));
         for (int r = minRow; r <= maxRow; ++r) {
             for (int c = minColumn; c <= maxColumn; ++c) {
                 const UINT state = GetCellState(r, c);
@@ -89,6 +96,7 @@ void CGridCtrl::SelectRange(int minRow, int minColumn, int maxRow, int maxColumn
         }
     }
     if (dc) ReleaseDC(dc);
+    if (invalidated > inView && GetSafeHwnd()) Invalidate(TRUE);
 }
 
 void CGridCtrl::SelectEveryCell() {

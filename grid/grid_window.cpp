@@ -71,13 +71,14 @@ BOOL CGridCtrl::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style) {
     RegisterGridClass();
     if (!CWnd::Create(kGridClassName, u"", style, rect, parent, id)) return FALSE;
     if (!m_fontApplied) ApplyLogFont();
-    // FIXME: the drop target and the title tip window come with the
-    // drag-and-drop and title-tip work.
+    // FIXME: the drop target comes with the drag-and-drop work.
     rowHeights.clear();
     rowHeights.resize(rowCount, defaultRowHeight);
     columnWidths.clear();
     columnWidths.resize(columnCount, defaultColumnWidth);
     UpdateScrollBars();
+    // A grid without its tip still works; it just shows no tips.
+    if (titleTipsEnabled && !titleTip.GetSafeHwnd()) titleTip.CreateTipWindow(this);
     return TRUE;
 }
 
@@ -197,6 +198,18 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         OnKeyDown(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
         return 0;
+    case WM_SYSKEYDOWN:
+        OnSysKeyDown(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_CHAR:
+        OnChar(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_GETDLGCODE:
+        return OnGetDlgCode();
+    case WM_DESTROY:
+        // The tip is a window of its own; it goes with the grid's.
+        titleTip.DestroyWindow();
+        return CWnd::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDOWN:
         OnLButtonDown(UINT(wParam), PointOf(lParam));
         return 0;

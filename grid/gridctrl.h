@@ -19,6 +19,12 @@
 //   release: OnLButtonUp -> erase band -> SetColumnPixels/SetRowPixels |
 //            MoveColumnOnRelease -> CopyColumnTo | ClickFixedRow -> WM_COMMAND
 //   sort:    ClickFixedRow -> NextSortOrder -> SortByColumn -> SortRowRange -> MoveRows
+//   key:     OnKeyDown -> hide the tip -> Ctrl shortcut -> the key's next cell
+//            (paging scrolls first) -> ExtendSelection -> ChangeFocusCell
+//            -> ScrollCellIntoView -> one step further -> Invalidate
+//   tip:     OnMouseMove (idle) -> OfferTitleTip -> ShowTip -> capture;
+//            the tip hides on leaving, a key, a press or a scroll and posts
+//            the input on to the window under the pointer
 //
 // Units: grid_window.cpp (construction, window class, fonts, WindowProc),
 // gridcell_model.cpp (cells, counts), grid_layout.cpp (sizes, hit testing,
@@ -26,8 +32,9 @@
 // the one way a cell is drawn), grid_scroll.cpp (scroll bars and scrolling),
 // grid_selection.cpp (focus, selection, notifications), grid_mouse.cpp (the
 // mouse; state in `mouse`), grid_sort.cpp (sorting; state in `sorting`),
-// grid_keys.cpp, grid_edit.cpp, grid_clipboard.cpp, grid_print.cpp (the
-// keyboard, editing, clipboard and printing, still mostly to come).
+// grid_keys.cpp (the keyboard and the edit commands), grid_titletip.cpp (the
+// title tip popup), grid_edit.cpp, grid_clipboard.cpp, grid_print.cpp
+// (editing, clipboard and printing, still mostly to come).
 //
 // Geometry is recomputed from the row heights and column widths at every
 // call; the sums come from CSizeList, which keeps them cheap at diary scale.
@@ -45,6 +52,7 @@
 #include "grid/grid_mouse.h"
 #include "grid/grid_sizes.h"
 #include "grid/grid_sort.h"
+#include "grid/grid_titletip.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/imagelist.h"
@@ -265,6 +273,13 @@ public:
     void OnCaptureChanged(CWnd* window);
     void OnTimer(UINT_PTR id);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    UINT OnGetDlgCode();
+    // The four edit commands (grid_keys.h has their numbers), and whether
+    // each may run now, for a host's menus and toolbars.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnUpdateEditCommand(UINT id);
 
     // --- settings and state (public, as the diary sets them directly) ---
     int rowCount = 0;
@@ -311,6 +326,8 @@ public:
     // sorting (grid_sort.cpp).
     GridMouseState mouse;
     GridSortState sorting;
+    // The popup showing a cut-off cell's whole text (grid_titletip.cpp).
+    CGridTitleTip titleTip;
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;
@@ -344,6 +361,8 @@ private:
     void CopyColumnTo(int source, int index);
     BOOL DoubleClickAt(CPoint point);
     void StopAutoScroll();
+    // Hovering offers the cell under P to the title tip.
+    void OfferTitleTip(CPoint point);
 
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;

@@ -189,13 +189,7 @@ std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) {
     auto grid = std::make_unique<CDiaryGrid>();
     grid->Create(CRect(0, 0, workload::kViewWidth, workload::kViewHeight), &view.top, 200,
                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
-    grid->listMode = TRUE;
-    grid->editingEnabled = FALSE;
-    gridfill::Fill(*grid, Texts(n));
-    grid->SetRows(grid->GetRowCount() + 1);
-    grid->FormatEntryRow();
-    grid->FitAllColumns();
-    grid->FitAllRows();
+    gridfill::FillAsTheDiary(*grid, Texts(n));
     view.screen.RunUntilIdle();
     return grid;
 }

@@ -40,4 +40,14 @@ void Fill(CGridCtrl& grid, const std::vector<RowTexts>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) SetRow(grid, int(i) + 1, rows[i]);
 }
 
+void FillAsTheDiary(CDiaryGrid& grid, const std::vector<RowTexts>& rows) {
+    grid.listMode = TRUE;
+    grid.editingEnabled = FALSE;
+    Fill(grid, rows);
+    grid.SetRows(grid.GetRowCount() + 1);
+    grid.FormatEntryRow();
+    grid.FitAllColumns();
+    grid.FitAllRows();
+}
+
 }  // namespace gridfill

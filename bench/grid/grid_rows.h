@@ -24,5 +24,8 @@ void SetHeadings(CGridCtrl& grid);
 void SetRow(CGridCtrl& grid, int row, const RowTexts& texts);
 // Counts, headings and every row: one heading row and rows.size() records.
 void Fill(CGridCtrl& grid, const std::vector<RowTexts>& rows);
+// As the diary fills its grid: list mode, no editing, the records, the
+// empty entry row last, every column and row fitted.
+void FillAsTheDiary(CDiaryGrid& grid, const std::vector<RowTexts>& rows);
 
 }  // namespace gridfill

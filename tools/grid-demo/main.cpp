@@ -1,7 +1,9 @@
 // grid-demo: a window holding a grid of N workload records under one fixed
 // heading row, eight columns as the diary shows them. In a real window the
 // mouse selects, resizes rows and columns by their borders, moves columns
-// by their headings, sorts and scrolls.
+// by their headings, sorts and scrolls; the keys move the focus cell (Shift
+// extends the selection, Ctrl+A selects all, Delete empties an editable
+// cell), and resting the pointer on a cut-off text shows its title tip.
 //
 //   grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]
 //
@@ -141,6 +143,8 @@ int ShowDemo(const Options& options, CPoint at, HeadlessScreen* screen) {
     if (options.rows > 1) wnd.Grid().ChangeFocusCell(2, 1);
     wnd.ShowWindow(SW_SHOW);
     wnd.UpdateWindow();
+    // The keys go to the grid from the start, and title tips need the focus.
+    wnd.Grid().SetFocus();
     RunUntilIdle();
     wnd.Report("shown");
     if (screen) {
@@ -155,6 +159,8 @@ int ShowDemo(const Options& options, CPoint at, HeadlessScreen* screen) {
     MSG m;
     int r;
     while ((r = GetMessage(&m)) > 0) {
+        // The title tip hands presses and keys on in pre-translation.
+        if (WalkPreTranslateTree(&m)) continue;
         TranslateMessage(&m);
         DispatchMessage(&m);
     }

@@ -1,0 +1,104 @@
+// The grid's keyboard and title tip at diary scale: Ctrl+A on the diary's
+// grid of N workload records, and a title tip appearing over a cut-off cell.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "bench/common/diary_workload.h"
+#include "bench/grid/grid_rows.h"
+#include "diary/diarygrid.h"
+#include "platform/win/headless_screen.h"
+
+namespace {
+
+struct View {
+    HeadlessScreen screen;
+    CWnd top;
+    View() {
+        top.CreateEx(0, nullptr, u"bench", WS_POPUP | WS_VISIBLE,
+                     CRect(0, 0, workload::kViewWidth, workload::kViewHeight), nullptr, 0);
+        screen.RunUntilIdle();
+    }
+};
+
+View& TheView() {
+    static View* view = new View();
+    return *view;
+}
+
+// The diary's grid as the diary fills it, holding the keyboard focus.
+std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) {
+    View& view = TheView();
+    auto grid = std::make_unique<CDiaryGrid>();
+    grid->Create(CRect(0, 0, workload::kViewWidth, workload::kViewHeight), &view.top, 200,
+                 WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
+    gridfill::FillAsTheDiary(*grid, gridfill::WorkloadRows(n));
+    grid->SetFocus();
+    view.screen.RunUntilIdle();
+    return grid;
+}
+
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Ctrl+A typed with one row selected, and the repaint it asks for: every
+// record row ends up selected.
+void BM_CtrlASelectsAll(benchmark::State& state) {
+    auto grid = NewDiaryGrid(size_t(state.range(0)));
+    HeadlessScreen& screen = TheView().screen;
+    const int lastColumn = grid->GetColumnCount() - 1;
+    grid->ChangeFocusCell(1, 1);
+    screen.KeyDown(VK_CONTROL);
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->SelectRange(1, 0, 1, lastColumn, FALSE);
+        screen.RunUntilIdle();
+        state.ResumeTiming();
+        grid->SendMessage(WM_KEYDOWN, 'A', 0);
+        screen.RunUntilIdle();
+    }
+    screen.KeyUp(VK_CONTROL);
+    const size_t all = size_t(grid->GetRowCount() - 1) * size_t(lastColumn + 1);
+    if (grid->SelectedCells().size() != all) state.SkipWithError("not every cell was selected");
+    state.counters["cells"] = double(all);
+}
+BENCHMARK(BM_CtrlASelectsAll)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest);
+
+// The pointer arriving over a cut-off cell: the grid offers the cell, the tip
+// measures the text, shows itself over the cell and paints, and the screen
+// is brought up to date.
+void BM_TitleTipAppears(benchmark::State& state) {
+    auto grid = NewDiaryGrid(1000);
+    HeadlessScreen& screen = TheView().screen;
+    const CellCoord cell(1, 1);
+    grid->SetColumnPixels(cell.col, 40);   // too narrow for any title
+    screen.RunUntilIdle();
+    CRect bounds;
+    grid->CellBounds(cell, &bounds);
+    const CPoint p = bounds.CenterPoint();
+    bool shownEveryTime = true;
+    for (auto _ : state) {
+        grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        screen.RunUntilIdle();
+        state.PauseTiming();
+        shownEveryTime = shownEveryTime && grid->titleTip.IsTipShown();
+        grid->titleTip.HideTip();
+        screen.RunUntilIdle();
+        state.ResumeTiming();
+    }
+    if (!shownEveryTime) state.SkipWithError("a hover showed no tip");
+}
+BENCHMARK(BM_TitleTipAppears)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest);
+
+}  // namespace
