@@ -274,7 +274,7 @@ TEST_F(GridKeys, DeleteEmptiesOnlyEditableCells) {
     for (const Case& c : cases) {
         grid.editingEnabled = c.editing;
         grid.SetCellText(2, 2, u"text");
-        grid.SetCellState(2, 2, c.readOnly ? StateReadOnly : 0);
+        grid.SetCellState(2, 2, c.readOnly ? UINT(StateReadOnly) : 0u);
         Start(2, 2);
         parent.seen.clear();
         Press(VK_DELETE);
