@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/common/diary_workload.h"
+#include "bench/diary/bench_records.h"
 #include "diary/diaryfile.h"
 #include "diary/diarystore.h"
 
@@ -29,28 +30,12 @@ private:
     static constexpr COLORREF kDefault[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xC8C8C8};
 };
 
-CDiaryRecordList WorkloadRecords() {
-    CDiaryRecordList list;
-    for (const workload::Record& w : workload::Generate(kRecords)) {
-        CDiaryRecordDlg r;
-        r.m_timeStart = static_cast<std::int32_t>(w.start);
-        r.m_timeExpire = static_cast<std::int32_t>(w.expire);
-        r.m_strState = w.state;
-        r.m_strTitle = w.title;
-        r.m_strContent = w.content;
-        r.m_strRemark = w.remark;
-        r.m_strWeather = w.weather;
-        list.push_back(std::move(r));
-    }
-    return list;
-}
-
 struct Fixture {
     Fixture() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "diary-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         dir = tmpl + "/";
-        records = WorkloadRecords();
+        records = WorkloadRecords(kRecords);
         if (!EncodeDiary(records, bytes)) std::abort();
         store = std::make_unique<CDiaryStore>(FromUtf8(dir), view);
         if (store->SaveDiary(records) != CDiaryStore::Outcome::Done) std::abort();

@@ -1,4 +1,4 @@
-#include "diary/appdir.h"
+#include "app/appdir.h"
 
 #include <unistd.h>
 
@@ -43,7 +43,7 @@ std::optional<std::string> DataDirArgument(int argc, const char* const* argv) {
 
 std::string ChooseDataDir(const DataDirInputs& in) {
     if (in.override_) return WithSlash(*in.override_);
-    if (in.appDirWritable) return in.appDir;
+    if (in.appDirHoldsData) return in.appDir;
     // A relative XDG_DATA_HOME is invalid and is ignored, as the base-directory rules say.
     if (in.xdgDataHome && in.xdgDataHome[0] == '/') return WithSlash(in.xdgDataHome) + "velmora/";
     if (in.home && in.home[0] != '\0') return WithSlash(in.home) + ".local/share/velmora/";
@@ -60,13 +60,14 @@ CString ExecutablePath() {
     }
 }
 
-CString ResolveDataDir(int argc, const char* const* argv) {
+CString ResolveDataDir(const CString& appDir, const std::optional<std::string>& override_) {
     DataDirInputs in;
-    in.appDir = ToUtf8(AppDirFromExePath(ExecutablePath()));
-    in.override_ = DataDirArgument(argc, argv);
+    in.appDir = ToUtf8(appDir);
+    in.override_ = override_;
     in.xdgDataHome = std::getenv("XDG_DATA_HOME");
     in.home = std::getenv("HOME");
-    in.appDirWritable = !in.override_ && fileio::IsWritableDirectory(in.appDir);
+    in.appDirHoldsData = !in.override_ && (fileio::Exists(in.appDir + "Diary.tmp") ||
+                                            fileio::Exists(in.appDir + "DiaryColor.tmp"));
     const std::string dir = ChooseDataDir(in);
     fileio::MakeDirectories(dir);
     return FromUtf8(dir);

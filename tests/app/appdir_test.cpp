@@ -1,7 +1,13 @@
 // The program directory, the help file and the choice of the data directory.
 #include <gtest/gtest.h>
 
-#include "diary/appdir.h"
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/appdir.h"
+#include "platform/base/fileio.h"
 
 TEST(AppDir, CutAfterTheLastSlash) {
     struct Case {
@@ -40,6 +46,35 @@ TEST(AppDir, TheRealExecutableGivesItsOwnDirectory) {
     EXPECT_EQ(exe.find(u'/', dir.size()), CString::npos);
 }
 
+// A build tree's bin/ directory is writable, but it is no home for a diary:
+// without a data file of its own there, the data go to $XDG_DATA_HOME.
+TEST(AppDir, ResolvingCreatesTheUsersDataDirectoryAndHonoursAPortableInstall) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("appdir-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string program = (root / "bin").string() + "/";
+    const std::string xdg = (root / "xdg").string();
+    ASSERT_TRUE(fileio::MakeDirectories(program).ok());
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string kept = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+
+    EXPECT_EQ(ToUtf8(ResolveDataDir(FromUtf8(program), std::nullopt)), xdg + "/velmora/");
+    EXPECT_TRUE(fs::is_directory(xdg + "/velmora"));
+    for (const char* file : {"Diary.tmp", "DiaryColor.tmp"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(fileio::WriteFileAtomic(program + file, "").ok());
+        EXPECT_EQ(ToUtf8(ResolveDataDir(FromUtf8(program), std::nullopt)), program);
+        EXPECT_EQ(ToUtf8(ResolveDataDir(FromUtf8(program), std::string(xdg + "/mine"))), xdg + "/mine/");
+        fs::remove(program + file);
+    }
+    EXPECT_TRUE(fs::is_directory(xdg + "/mine")) << "--data-dir is created when missing";
+
+    if (oldXdg) ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    fs::remove_all(root);
+}
+
 TEST(AppDir, DataDirArgument) {
     const char* plain[] = {"diary", "--data-dir", "/tmp/x"};
     EXPECT_EQ(DataDirArgument(3, plain), "/tmp/x");
@@ -60,7 +95,9 @@ TEST(AppDir, ChoiceOfTheDataDirectory) {
     const Case cases[] = {
         {"override wins over everything", {"/opt/d/", std::string("/data"), "/xdg", "/home/u", true}, "/data/"},
         {"override keeps its slash", {"/opt/d/", std::string("rel/"), nullptr, nullptr, false}, "rel/"},
-        {"writable program directory", {"/opt/d/", std::nullopt, "/xdg", "/home/u", true}, "/opt/d/"},
+        {"program directory holding a data file", {"/opt/d/", std::nullopt, "/xdg", "/home/u", true}, "/opt/d/"},
+        {"program directory without data files", {"/opt/d/", std::nullopt, "/xdg", "/home/u", false},
+         "/xdg/velmora/"},
         {"XDG_DATA_HOME", {"/opt/d/", std::nullopt, "/xdg/", "/home/u", false}, "/xdg/velmora/"},
         {"relative XDG_DATA_HOME is ignored", {"/opt/d/", std::nullopt, "xdg", "/home/u", false},
          "/home/u/.local/share/velmora/"},

@@ -1,0 +1,8 @@
+// A window as the screen shows it, written as a PNG.
+#pragma once
+
+#include <string>
+
+class CWnd;
+
+bool WriteWindowShot(const CWnd& wnd, const std::string& path, std::string* error);

@@ -1,0 +1,213 @@
+// Filling and colouring the grid: one row per record, the empty last row kept
+// white, every row in the colour of its record's state.
+#include <algorithm>
+
+#include "diary/celltime.h"
+#include "diary/colourfile.h"
+#include "diary/workdiary.h"
+#include "skin/contrast_color.h"
+
+namespace {
+
+
+// A cell's text as a decimal number, as "%d" reads it: leading blanks, an
+// optional sign, digits up to the first other character; 0 when there are none.
+long long ReadDecimal(const CString& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > (1LL << 40)) break;   // far past any record number
+    }
+    return negative ? -value : value;
+}
+
+// Asks for a row's texts a little before a pass along the rows reads them:
+// at diary scale the texts lie far beyond the processor's caches.
+void PrefetchRow(const CGridCtrl& grid, int row) {
+    if (row >= grid.GetRowCount()) return;
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+        if (const CCellData* cell = grid.CellAt(row, c)) cell->text.Prefetch();
+}
+
+constexpr int kPrefetchAhead = 4;
+
+}  // namespace
+
+int CWorkDiary::FindColumn(const CString& name) {
+    if (!m_pGrid) return -1;
+    for (int c = 0; c < m_pGrid->GetColumnCount(); ++c)
+        if (m_pGrid->GetCellText(0, c) == name) return c;
+    return -1;
+}
+
+int CWorkDiary::RecordNumberOfRow(int row, int column) {
+    const long long n = ReadDecimal(m_pGrid->GetCellText(row, column));
+    return n >= 1 && n <= static_cast<long long>(m_records.size()) ? int(n) : 0;
+}
+
+std::vector<int> CWorkDiary::ColumnRoles() {
+    std::vector<int> roles(size_t(m_pGrid ? m_pGrid->GetColumnCount() : 0), -1);
+    for (int c = 0; c < int(roles.size()); ++c) {
+        const CString header = m_pGrid->GetCellText(0, c);
+        for (int n = 0; n < int(m_columnNames.size()) && roles[c] < 0; ++n)
+            if (header == m_columnNames[n]) roles[c] = n;
+    }
+    return roles;
+}
+
+void CWorkDiary::AddRecordRow(int i) {
+    if (m_pGrid) AddRecordRow(i, ColumnRoles());
+}
+
+// The headers do not change while rows are added, so a pass over all records
+// reads them once.
+void CWorkDiary::AddRecordRow(int i, const std::vector<int>& roles) {
+    if (!m_pGrid || i < 0 || i >= int(m_records.size())) return;
+    m_pGrid->AddRow(CString(), -1);
+    const int r = m_pGrid->GetRowCount() - 2;
+    if (r < 1) return;
+    const CDiaryRecordDlg& rec = m_records[size_t(i)];
+    for (int c = 0; c < int(roles.size()); ++c) {
+        switch (roles[c]) {
+        case 0: m_pGrid->SetCellText(r, c, ToU16(i + 1)); break;
+        case 1: m_pGrid->SetCellText(r, c, rec.m_strTitle); break;
+        case 2: m_pGrid->SetCellText(r, c, rec.m_strState); break;
+        case 3: m_pGrid->SetCellText(r, c, FormatCellTime(rec.m_timeStart)); break;
+        case 4: m_pGrid->SetCellText(r, c, FormatCellTime(rec.m_timeExpire)); break;
+        case 5: m_pGrid->SetCellText(r, c, rec.m_strContent); break;
+        case 6: m_pGrid->SetCellText(r, c, rec.m_strRemark); break;
+        case 7: m_pGrid->SetCellText(r, c, rec.m_strWeather); break;
+        default: break;   // any other header: the cell keeps its text
+        }
+    }
+}
+
+void CWorkDiary::RemoveRecordRows() {
+    for (int n = m_pGrid->GetRowCount() - 2; n > 0; --n) m_pGrid->RemoveRow(1);
+}
+
+// The grid's scroll bars and repaints wait while the rows are replaced: the
+// colouring pass that always follows sets the bars and repaints the whole
+// grid once, and nothing is shown in between.
+class RedrawPause {
+public:
+    explicit RedrawPause(CGridCtrl& grid) : m_grid(grid), m_was(grid.redrawEnabled) { grid.redrawEnabled = FALSE; }
+    ~RedrawPause() { m_grid.redrawEnabled = m_was; }
+
+private:
+    CGridCtrl& m_grid;
+    BOOL m_was;
+};
+
+template <class Order, class Take>
+void CWorkDiary::RefillRows(Order order, Take take) {
+    RedrawPause pause(*m_pGrid);
+    RemoveRecordRows();
+    const std::vector<int> roles = ColumnRoles();
+    const int n = int(m_records.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = order(k, n);
+        if (take(m_records[size_t(i)])) AddRecordRow(i, roles);
+    }
+}
+
+namespace {
+int NewestFirst(int k, int n) { return n - 1 - k; }
+int OldestFirst(int k, int) { return k; }
+bool Every(const CDiaryRecordDlg&) { return true; }
+}  // namespace
+
+void CWorkDiary::RebuildRows() {
+    if (!m_pGrid) return;
+    RefillRows(NewestFirst, Every);
+    SaveDiary();
+    ColourRows();
+}
+
+void CWorkDiary::ShowAllRows() {
+    if (!m_pGrid) return;
+    RefillRows(OldestFirst, Every);
+    ColourRows();
+}
+
+void CWorkDiary::ShowMatchingRows() {
+    if (!m_pGrid) return;
+    RefillRows(OldestFirst, [this](const CDiaryRecordDlg& r) { return m_filter.Matches(r); });
+    ColourRows();
+}
+
+bool CWorkDiary::StateColourOf(const CString& state, COLORREF* colour) const {
+    // Nearly every state is written exactly as named; no two names are equal
+    // without regard to case, so an exact match is the match the folded
+    // comparison would find first.
+    for (int s = 0; s < kStateCount; ++s)
+        if (state == kStateNames[s]) {
+            *colour = GetStateColour(s);
+            return true;
+        }
+    for (int s = 0; s < kStateCount; ++s)
+        if (CompareNoCase(state, kStateNames[s]) == 0) {
+            *colour = GetStateColour(s);
+            return true;
+        }
+    return false;
+}
+
+void CWorkDiary::ColourRows() {
+    if (!m_pGrid) return;
+    CDiaryGrid& g = *m_pGrid;
+    int k = FindColumn(m_columnNames.empty() ? CString(u"Record No.") : m_columnNames[0]);
+    if (k < 0) k = 0;
+    const int rows = g.GetRowCount(), columns = g.GetColumnCount();
+    for (int r = 1; r <= rows - 2; ++r) {
+        PrefetchRow(g, r + kPrefetchAhead);
+        const int n = RecordNumberOfRow(r, k);
+        if (n == 0) continue;
+        // A state that names none of the four (only a file written elsewhere
+        // holds one) is painted as the empty row is: white, black text.
+        COLORREF back = RGB(255, 255, 255);
+        StateColourOf(m_records[size_t(n - 1)].m_strState, &back);
+        const COLORREF text = ContrastColor(back);
+        for (int c = 0; c < columns; ++c) {
+            g.SetCellFormat(r, c, DT_CENTER);
+            g.SetCellBackColor(r, c, back);
+            g.SetCellTextColor(r, c, text);
+        }
+    }
+    for (int c = 0; c < columns; ++c) g.SetCellBackColor(rows - 1, c, RGB(255, 255, 255));
+    FitAndClamp();
+    if (g.GetSafeHwnd()) g.Invalidate(TRUE);
+}
+
+// Every row and column fitted to its cells, then clamped to 16 and 230 pixels:
+// what FitAllRows, FitAllColumns and the clamping leave, without measuring
+// what the clamp makes irrelevant: a cell is measured only while its row is
+// below 16 pixels or its column below 230. At diary scale that leaves the
+// short columns, measured in full, and the long ones until they reach 230.
+void CWorkDiary::FitAndClamp() {
+    CDiaryGrid& g = *m_pGrid;
+    CDC* dc = g.GetSafeHwnd() ? g.GetDC() : nullptr;
+    if (!dc) return;   // the grid's fitting does nothing without a context either
+    const int rows = g.GetRowCount(), columns = g.GetColumnCount();
+    // One pass along the rows, as the cells lie in memory; each measurement
+    // serves the row and the column alike.
+    std::vector<int> widths(size_t(columns), 0);
+    for (int r = 0; r < rows; ++r) {
+        PrefetchRow(g, r + kPrefetchAhead);
+        int height = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (height >= kMaxRowHeight && widths[size_t(c)] >= kMaxColumnWidth) continue;
+            const CSize size = g.MeasureCell(r, c, dc);
+            height = std::max(height, int(size.cy));
+            widths[size_t(c)] = std::max(widths[size_t(c)], int(size.cx));
+        }
+        g.SetRowPixels(r, std::min(height, kMaxRowHeight));
+    }
+    for (int c = 0; c < columns; ++c) g.SetColumnPixels(c, std::min(widths[size_t(c)], kMaxColumnWidth));
+    g.ReleaseDC(dc);
+    g.UpdateScrollBars();
+}
