@@ -43,6 +43,7 @@
 #include "grid/celldata.h"
 #include "grid/fontcache.h"
 #include "grid/grid_mouse.h"
+#include "grid/grid_print.h"
 #include "grid/grid_sizes.h"
 #include "grid/grid_sort.h"
 #include "platform/gfx/dc.h"
@@ -311,6 +312,8 @@ public:
     // sorting (grid_sort.cpp).
     GridMouseState mouse;
     GridSortState sorting;
+    // What PreparePrinting measured for the pages (grid_print.cpp).
+    GridPrintMetrics printMetrics;
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;

@@ -136,6 +136,7 @@ private:
 }  // namespace
 
 void SetMessageBoxAppTitle(const CString& title) { AppTitle() = title; }
+CString GetMessageBoxAppTitle() { return AppTitle(); }
 
 int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT type) {
     CWnd* o = owner ? CWnd::FromHandle(owner) : CWnd::GetActiveWindow();

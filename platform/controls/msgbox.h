@@ -11,3 +11,5 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
 // With the program's title as caption and the active window as owner.
 int AfxMessageBox(const CString& text, UINT type = MB_OK, UINT helpId = 0);
 void SetMessageBoxAppTitle(const CString& title);
+// The application's title, as message boxes and printed page headers show it.
+CString GetMessageBoxAppTitle();
