@@ -129,8 +129,9 @@ private:
     void FitAndClamp();
     // The record a row designates through its "Record No." cell: 1..N, or 0.
     int RecordNumberOfRow(int row, int column);
-    // The picker colour of a record's state; false when it names none of the four.
-    bool StateColourOf(const CString& state, COLORREF* colour) const;
+    // Which of the four states a record's state names (0 on Schedule ... 3
+    // Cancellation), without regard to case; -1 for none.
+    static int StateIndexOf(const CString& state);
     // The picker of a state: 0 on Schedule, 1 behind, 2 ahead of Schedule, 3 Cancellation.
     CColorPicker* Picker(int state);
     const CColorPicker* Picker(int state) const { return const_cast<CWorkDiary*>(this)->Picker(state); }

@@ -140,21 +140,15 @@ void CWorkDiary::ShowMatchingRows() {
     ColourRows();
 }
 
-bool CWorkDiary::StateColourOf(const CString& state, COLORREF* colour) const {
+int CWorkDiary::StateIndexOf(const CString& state) {
     // Nearly every state is written exactly as named; no two names are equal
     // without regard to case, so an exact match is the match the folded
     // comparison would find first.
     for (int s = 0; s < kStateCount; ++s)
-        if (state == kStateNames[s]) {
-            *colour = GetStateColour(s);
-            return true;
-        }
+        if (state == kStateNames[s]) return s;
     for (int s = 0; s < kStateCount; ++s)
-        if (CompareNoCase(state, kStateNames[s]) == 0) {
-            *colour = GetStateColour(s);
-            return true;
-        }
-    return false;
+        if (CompareNoCase(state, kStateNames[s]) == 0) return s;
+    return -1;
 }
 
 void CWorkDiary::ColourRows() {
@@ -163,14 +157,23 @@ void CWorkDiary::ColourRows() {
     int k = FindColumn(m_columnNames.empty() ? CString(u"Record No.") : m_columnNames[0]);
     if (k < 0) k = 0;
     const int rows = g.GetRowCount(), columns = g.GetColumnCount();
+    // Each record's state looked up once, in list order (the rows may run in
+    // any order, and the records lie far apart in memory). A state that names
+    // none of the four (only a file written elsewhere holds one) is painted
+    // as the empty row is: white, black text.
+    COLORREF colours[kStateCount + 1];
+    for (int s = 0; s < kStateCount; ++s) colours[s] = GetStateColour(s);
+    colours[kStateCount] = RGB(255, 255, 255);
+    std::vector<unsigned char> stateOf(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const int s = StateIndexOf(m_records[i].m_strState);
+        stateOf[i] = static_cast<unsigned char>(s < 0 ? kStateCount : s);
+    }
     for (int r = 1; r <= rows - 2; ++r) {
         PrefetchRow(g, r + kPrefetchAhead);
         const int n = RecordNumberOfRow(r, k);
         if (n == 0) continue;
-        // A state that names none of the four (only a file written elsewhere
-        // holds one) is painted as the empty row is: white, black text.
-        COLORREF back = RGB(255, 255, 255);
-        StateColourOf(m_records[size_t(n - 1)].m_strState, &back);
+        const COLORREF back = colours[stateOf[size_t(n - 1)]];
         const COLORREF text = ContrastColor(back);
         for (int c = 0; c < columns; ++c) {
             g.SetCellFormat(r, c, DT_CENTER);

@@ -57,7 +57,8 @@ TEST_F(Help, ChoosesTheViewerAndTheTopic) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installed.size());
-        Fake fake{c.installed};
+        Fake fake;
+        fake.installed = c.installed;
         HelpViewer v;
         fake.Wire(v);
         std::string why;
@@ -76,7 +77,8 @@ TEST_F(Help, ChoosesTheViewerAndTheTopic) {
 
 TEST_F(Help, AMissingFileIsToldInOneMessageBoxAndNothingStarts) {
     HeadlessScreen screen;
-    Fake fake{{"xchm"}};
+    Fake fake;
+    fake.installed = {"xchm"};
     HelpViewer v;
     fake.Wire(v);
     int boxes = 0;
