@@ -3,11 +3,16 @@
 //   diary [--data-dir DIR] --screenshot FILE.png  on the virtual screen: set up,
 //        write the window as a PNG, then close it as a user would (Close), so
 //        the colour file is written as at every end.
+//   diary [--data-dir DIR] --print FILE.pdf       on the virtual screen: set up,
+//        print the grid as the window shows it (every record, newest first)
+//        as one PDF file on A4, then close as --screenshot does.
 #include <cstdio>
 #include <string>
 
 #include "app/diaryapp.h"
 #include "app/screenshot.h"
+#include "diary/workdiary.h"
+#include "grid/grid_print.h"
 #include "platform/backend/backend_choice.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/user.h"
@@ -15,12 +20,18 @@
 
 namespace {
 
-// Once the window is up: the picture, then a click on Close.
-void ShootThenClose(HeadlessBackend& screen, const std::string& path, bool* written) {
+// Once the window is up: the picture or the printout, then a click on Close.
+void ShootThenClose(HeadlessBackend& screen, const DiaryCommandLine& cmd, bool* written) {
     CWnd* wnd = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
     if (!wnd) return;
     std::string error;
-    *written = WriteWindowShot(*wnd, path, &error);
+    if (!cmd.print.empty()) {
+        auto* diary = dynamic_cast<CWorkDiary*>(wnd);
+        *written = diary && diary->Grid() && PrintGridToPdf(*diary->Grid(), cmd.print, PaperSize::A4, &error);
+        if (!diary || !diary->Grid()) error = "the diary window has no grid";
+    } else {
+        *written = WriteWindowShot(*wnd, cmd.screenshot, &error);
+    }
     if (!*written) std::fprintf(stderr, "diary: %s\n", error.c_str());
     CWnd* close = wnd->GetDlgItem(1044);
     if (!close) return;
@@ -40,8 +51,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "diary: %s\n", cmd.error.c_str());
         return 2;
     }
-    BackendChoice choice = ChooseBackend(!cmd.screenshot.empty());
-    if (cmd.screenshot.empty() && choice.headless) {
+    const std::string& output = cmd.print.empty() ? cmd.screenshot : cmd.print;
+    BackendChoice choice = ChooseBackend(!output.empty());
+    if (output.empty() && choice.headless) {
         std::fprintf(stderr, "diary: %s; use diary --screenshot FILE.png\n", choice.note.c_str());
         return 2;
     }
@@ -51,18 +63,18 @@ int main(int argc, char** argv) {
     }
     RegisterProgramResources();
     bool written = false;
-    if (!cmd.screenshot.empty())
+    if (!output.empty())
         if (auto* screen = dynamic_cast<HeadlessBackend*>(choice.backend.get()))
-            screen->QueueStep([screen, &cmd, &written] { ShootThenClose(*screen, cmd.screenshot, &written); });
+            screen->QueueStep([screen, &cmd, &written] { ShootThenClose(*screen, cmd, &written); });
     int code = 0;
     {
         CDiaryApp app;
         code = app.Run(argc, argv);
     }
     ShutdownWindowSystem();
-    if (!cmd.screenshot.empty()) {
+    if (!output.empty()) {
         if (!written) return 1;
-        std::printf("%s\n", cmd.screenshot.c_str());
+        std::printf("%s\n", output.c_str());
     }
     return code;
 }
