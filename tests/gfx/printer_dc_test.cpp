@@ -119,7 +119,9 @@ protected:
         dc.FillSolidRect(CRect(100, 200, 1000, 204), RGB(0, 0, 0));
         dc.SelectObject(old);
     }
-    std::string path = pdftest::OutputFile("printer_dc_test.pdf");
+    // One file per test: ctest runs tests side by side.
+    std::string path = pdftest::OutputFile(
+        std::string("printer_dc_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf");
 };
 
 TEST_F(PrinterPdf, PagesBecomeOneFileWithTheTextInTheScreensFace) {
