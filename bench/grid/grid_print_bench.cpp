@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -51,6 +52,12 @@ CDiaryGrid& GridOf(size_t records) {
     return *grid;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 size_t HeapInUse() {
     struct mallinfo2 mi = mallinfo2();
     return mi.uordblks + mi.hblkhd;
@@ -59,11 +66,12 @@ size_t HeapInUse() {
 void BM_PrintDiaryGridToPdf(benchmark::State& state) {
     CGridCtrl& grid = GridOf(size_t(state.range(0)));
     const std::string path = "/tmp/velmora-print-bench.pdf";
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     std::int64_t pages = 0;
     double rise = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         CPrinterDC dc(PaperSize::A4);
         if (!dc.StartDoc(path)) {
             state.SkipWithError("the PDF file cannot be written");
@@ -85,12 +93,15 @@ void BM_PrintDiaryGridToPdf(benchmark::State& state) {
         grid.FinishPrinting(&dc, &info);
         if (!dc.EndDoc()) state.SkipWithError("the PDF file was not written whole");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
         pages += info.GetMaxPage();
         rise = std::max(rise, double(highest) - double(afterFirst));
     }
     std::remove(path.c_str());
     state.counters["pages"] = double(pages) / double(state.iterations());
+    // Wall time counts the file's writing, and the waits of a shared machine.
     state.counters["ms_per_page"] = 1000.0 * seconds / double(pages);
+    state.counters["cpu_ms_per_page"] = 1000.0 * cpuSeconds / double(pages);
     state.counters["heap_rise_KiB"] = rise / 1024.0;
 }
 BENCHMARK(BM_PrintDiaryGridToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,13 @@
 // the characters attached, so a reader finds and copies the text; the glyphs
 // stand where the context's layout put them. Fills are rectangles, lines are
 // strokes, images are embedded at the size they are shown.
+//
+// A page of cells is thousands of small fills and text runs; each drawing
+// call costs cairo far more than its content. So fills of one colour and
+// unclipped runs of one face and colour wait in batches and go out as one
+// call each. Order is kept where it shows: a fill or run that overlaps what
+// waits in the other batch sends that batch out first, so anything drawn
+// over something else still lands above it.
 #include "platform/gfx/pdfpages.h"
 
 #include <cairo-ft.h>
@@ -14,10 +21,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/base/text.h"
 #include "platform/gfx/fontengine.h"
@@ -116,12 +126,14 @@ public:
     bool BeginPage() override { return m_cr != nullptr; }
     bool EndPage() override {
         if (!m_cr) return false;
+        FlushAll();
         cairo_show_page(m_cr);
         return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
     }
 
     bool Finish() override {
         if (!m_surface) return false;
+        FlushAll();
         cairo_destroy(m_cr);
         m_cr = nullptr;
         cairo_surface_finish(m_surface);
@@ -145,13 +157,19 @@ public:
 
     void FillRect(const CRect& area, COLORREF color) override {
         if (!m_cr || area.IsRectEmpty()) return;
-        SetColor(m_cr, color);
-        cairo_rectangle(m_cr, area.left, area.top, area.Width(), area.Height());
-        cairo_fill(m_cr);
+        if (Overlaps(m_text.boxes, area)) FlushText();
+        if (!m_fills.empty() && color != m_fillColor) FlushFills();
+        m_fillColor = color;
+        if (!Merge(area)) {
+            m_columns[SpanKey(area)] = m_fills.size();
+            m_fills.push_back(area);
+        }
+        if (m_fills.size() >= kBatch) FlushFills();
     }
 
     void Line(CPoint from, CPoint to, int width, COLORREF color, const CRect& clip) override {
         if (!m_cr || clip.IsRectEmpty()) return;
+        FlushAll();
         cairo_save(m_cr);
         ClipTo(m_cr, clip);
         SetColor(m_cr, color);
@@ -170,6 +188,12 @@ public:
         const int right = run.penX.back() + face.advance(run.chars.back());
         const CRect box(run.penX.front(), run.baseline - face.ascent, right, run.baseline + face.descent);
         const bool clipped = box.intersected(run.clip) != box;
+        if (Overlaps(m_fills, box)) FlushFills();
+        if (!clipped && Batchable(face, run)) {
+            AddToBatch(run, box);
+            return;
+        }
+        if (Overlaps(m_text.boxes, box)) FlushText();
         if (clipped) {
             cairo_save(m_cr);
             ClipTo(m_cr, run.clip);
@@ -193,6 +217,7 @@ public:
     void Image(const Surface& image, const CRect& target, const std::vector<bool>* transparent,
                const CRect& clip) override {
         if (!m_cr || image.empty() || clip.IsRectEmpty() || target.Width() == 0 || target.Height() == 0) return;
+        FlushAll();
         cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width(), image.height());
         if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(img);
@@ -221,6 +246,113 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBatch = 512;
+
+    // Unclipped runs of one face, size and colour, waiting to go out as one.
+    struct TextBatch {
+        const PdfFonts::Face* font = nullptr;
+        double emX = 0, emY = 0;
+        COLORREF color = 0;
+        std::vector<CRect> boxes;
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::string utf8;
+    };
+
+    // Grid lines come as one short fill per cell: a fill that continues the
+    // last one along its row, or one of the same span down its column, joins
+    // it, since both cover exactly their union.
+    static std::uint64_t SpanKey(const CRect& r) {
+        return (std::uint64_t(std::uint32_t(r.left)) << 32) | std::uint32_t(r.right);
+    }
+    bool Merge(const CRect& r) {
+        if (!m_fills.empty()) {
+            CRect& last = m_fills.back();
+            if (last.top == r.top && last.bottom == r.bottom && r.left <= last.right && last.left <= r.right) {
+                last.left = std::min(last.left, r.left);
+                last.right = std::max(last.right, r.right);
+                return true;
+            }
+        }
+        auto it = m_columns.find(SpanKey(r));
+        if (it == m_columns.end()) return false;
+        CRect& above = m_fills[it->second];
+        // It may have grown along its row since.
+        if (above.left != r.left || above.right != r.right || r.top > above.bottom || r.bottom < above.top) return false;
+        above.top = std::min(above.top, r.top);
+        above.bottom = std::max(above.bottom, r.bottom);
+        return true;
+    }
+
+    static bool Overlaps(const std::vector<CRect>& boxes, const CRect& r) {
+        for (const CRect& b : boxes)
+            if (b.intersects(r)) return true;
+        return false;
+    }
+
+    // Runs of Latin text in the face's own file; others go out on their own.
+    static bool Batchable(const FontFace& face, const TextRun& run) {
+        if (face.file.empty()) return false;
+        for (char32_t c : run.chars)
+            if (c >= 0x80) return false;
+        return true;
+    }
+
+    void AddToBatch(const TextRun& run, const CRect& box) {
+        FontFace& face = *run.face;
+        const PdfFonts::Face* f =
+            PdfFonts::get().find(face.file, face.faceIndex, face.synthesizedBold, face.synthesizedSlant);
+        if (!f) return;
+        TextBatch& b = m_text;
+        if (!b.glyphs.empty() &&
+            (b.font != f || b.emX != face.emPixelsX || b.emY != face.emPixelsY || b.color != run.color))
+            FlushText();
+        b.font = f;
+        b.emX = face.emPixelsX;
+        b.emY = face.emPixelsY;
+        b.color = run.color;
+        b.boxes.push_back(box);
+        for (std::size_t i = 0; i < run.chars.size(); ++i) {
+            const char32_t c = run.chars[i];
+            if (c < 0x20) continue;
+            b.glyphs.push_back({FT_Get_Char_Index(f->ft, c), double(run.penX[i]), double(run.baseline)});
+            b.utf8 += char(c);
+            b.clusters.push_back({1, 1});
+        }
+        if (b.boxes.size() >= kBatch) FlushText();
+    }
+
+    void FlushText() {
+        TextBatch& b = m_text;
+        if (!b.glyphs.empty()) {
+            SetColor(m_cr, b.color);
+            cairo_set_font_face(m_cr, b.font->cairo);
+            cairo_matrix_t size;
+            cairo_matrix_init_scale(&size, b.emX, b.emY);
+            cairo_set_font_matrix(m_cr, &size);
+            cairo_show_text_glyphs(m_cr, b.utf8.data(), int(b.utf8.size()), b.glyphs.data(), int(b.glyphs.size()),
+                                   b.clusters.data(), int(b.clusters.size()), cairo_text_cluster_flags_t(0));
+        }
+        b.boxes.clear();
+        b.glyphs.clear();
+        b.clusters.clear();
+        b.utf8.clear();
+    }
+
+    void FlushFills() {
+        if (m_fills.empty()) return;
+        SetColor(m_cr, m_fillColor);
+        for (const CRect& r : m_fills) cairo_rectangle(m_cr, r.left, r.top, r.Width(), r.Height());
+        cairo_fill(m_cr);
+        m_fills.clear();
+        m_columns.clear();
+    }
+
+    void FlushAll() {
+        FlushFills();
+        FlushText();
+    }
+
     // Latin text never falls back: its source is the face's own file.
     static FontFace::Source SourceOf(FontFace& face, char32_t c) {
         if (c < 0x80) return {face.file, face.faceIndex};
@@ -259,6 +391,10 @@ private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     CSize m_printable;
+    std::vector<CRect> m_fills;   // waiting fills, all of m_fillColor
+    COLORREF m_fillColor = 0;
+    std::unordered_map<std::uint64_t, std::size_t> m_columns;   // span of a waiting fill -> its index
+    TextBatch m_text;
     // Kept between runs, so a page of cells allocates nothing per run.
     std::vector<cairo_glyph_t> m_glyphs;
     std::vector<cairo_text_cluster_t> m_clusters;
