@@ -145,6 +145,45 @@ TEST_F(PrinterPdf, PagesBecomeOneFileWithTheTextInTheScreensFace) {
     EXPECT_NE(info.find("595.2 x 841.92 pts (A4)"), std::string::npos) << info;
 }
 
+// Fills and runs go out in batches; what is drawn over something still covers it.
+TEST_F(PrinterPdf, WhatIsDrawnLaterStaysOnTop) {
+    CPrinterDC dc;
+    ASSERT_TRUE(dc.StartDoc(path));
+    ASSERT_TRUE(dc.StartPage());
+    LOGFONT lf;
+    lf.lfHeight = -200;
+    lf.SetFaceName(u"Times New Roman");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.FillSolidRect(CRect(0, 0, 300, 300), RGB(0, 0, 0));     // black, then white text on it
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.TextOut(20, 20, u"MMM");
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.TextOut(1000, 20, u"MMM");                              // black text, then a white fill over it
+    dc.FillSolidRect(CRect(990, 0, 1800, 400), RGB(255, 255, 255));
+    dc.EndPage();
+    ASSERT_TRUE(dc.EndDoc());
+    // One pixel per 10 dots: the sheet's pixel at dot (x, y) of the printable area.
+    const std::string pgm = pdftest::Output("pdftoppm -r 30 -gray '" + path + "' 2>/dev/null");
+    ASSERT_GT(pgm.size(), 20u);
+    int width = 0, height = 0, maxval = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maxval, &used), 3);
+    const unsigned char* pixels = reinterpret_cast<const unsigned char*>(pgm.data()) + used + 1;
+    const int edge = dc.GetDeviceCaps(PHYSICALOFFSETX);
+    auto darkIn = [&](CRect dots) {
+        int dark = 0;
+        for (int y = (dots.top + edge) / 10; y < (dots.bottom + edge) / 10; ++y)
+            for (int x = (dots.left + edge) / 10; x < (dots.right + edge) / 10; ++x) dark += pixels[y * width + x] < 128;
+        return dark;
+    };
+    const int area = 28 * 28;
+    EXPECT_LT(darkIn(CRect(10, 10, 290, 290)), area);   // the white text shows on the black
+    EXPECT_GT(darkIn(CRect(10, 10, 290, 290)), area / 2);
+    EXPECT_EQ(darkIn(CRect(1000, 10, 1780, 390)), 0);   // the white fill hides the text below it
+}
+
 TEST_F(PrinterPdf, AFileThatCannotBeMadeIsToldAndAGivenUpJobLeavesNothing) {
     CPrinterDC dc;
     std::string error;
