@@ -15,7 +15,7 @@ DiaryCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cmd.dataDir = DataDirArgument(argc, argv);
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg == "--data-dir" || arg == "--screenshot";
+        const bool takesValue = arg == "--data-dir" || arg == "--screenshot" || arg == "--print";
         if (takesValue && i + 1 >= argc) {
             cmd.error = arg + " needs a value";
             cmd.rest.push_back(arg);
@@ -23,6 +23,10 @@ DiaryCommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         if (arg == "--screenshot") {
             cmd.screenshot = argv[++i];
+            continue;
+        }
+        if (arg == "--print") {
+            cmd.print = argv[++i];
             continue;
         }
         if (i > 0 && (IsSwitch(arg, "Automation") || IsSwitch(arg, "Embedding"))) {

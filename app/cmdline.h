@@ -12,6 +12,7 @@ struct DiaryCommandLine {
     bool automation = false;
     std::optional<std::string> dataDir;   // --data-dir DIR
     std::string screenshot;               // --screenshot FILE.png
+    std::string print;                    // --print FILE.pdf
     std::vector<std::string> rest;        // the arguments left, the program's name first
     std::string error;                    // a switch that lacks its value
 };

@@ -5,11 +5,16 @@
 //   diary [--data-dir DIR] --screenshot FILE.png  on the virtual screen: set up,
 //        write the window as a PNG, then close it as a user would (Close), so
 //        the colour file is written as at every end.
+//   diary [--data-dir DIR] --print FILE.pdf       on the virtual screen: set up,
+//        print the grid as the window shows it (every record, newest first)
+//        as one PDF file on A4, then close as --screenshot does.
 #include <cstdio>
 #include <string>
 
 #include "app/diaryapp.h"
 #include "app/screenshot.h"
+#include "diary/workdiary.h"
+#include "grid/grid_print.h"
 #include "platform/backend/backend_choice.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/controls/msgbox.h"
@@ -18,12 +23,18 @@
 
 namespace {
 
-// Once the window is up: the picture, then a click on Close.
-void ShootThenClose(HeadlessBackend& screen, const std::string& path, bool* written) {
+// Once the window is up: the picture or the printout, then a click on Close.
+void ShootThenClose(HeadlessBackend& screen, const DiaryCommandLine& cmd, bool* written) {
     CWnd* wnd = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
     if (!wnd) return;
     std::string error;
-    *written = WriteWindowShot(*wnd, path, &error);
+    if (!cmd.print.empty()) {
+        auto* diary = dynamic_cast<CWorkDiary*>(wnd);
+        *written = diary && diary->Grid() && PrintGridToPdf(*diary->Grid(), cmd.print, PaperSize::A4, &error);
+        if (!diary || !diary->Grid()) error = "the diary window has no grid";
+    } else {
+        *written = WriteWindowShot(*wnd, cmd.screenshot, &error);
+    }
     if (!*written) std::fprintf(stderr, "diary: %s\n", error.c_str());
     CWnd* close = wnd->GetDlgItem(1044);
     if (!close) return;
@@ -43,9 +54,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "diary: %s\n", cmd.error.c_str());
         return 2;
     }
-    BackendChoice choice = ChooseBackend(!cmd.screenshot.empty());
+    const std::string& output = cmd.print.empty() ? cmd.screenshot : cmd.print;
+    BackendChoice choice = ChooseBackend(!output.empty());
     // A copy a client started without a display serves it on the virtual screen.
-    if (cmd.screenshot.empty() && choice.headless && !cmd.automation) {
+    if (output.empty() && choice.headless && !cmd.automation) {
         std::fprintf(stderr, "diary: %s; use diary --screenshot FILE.png\n", choice.note.c_str());
         return 2;
     }
@@ -57,18 +69,18 @@ int main(int argc, char** argv) {
     // Nobody can answer a message box on the virtual screen of a client's copy.
     if (choice.headless && cmd.automation) SetMessageBoxesUnattended(true);
     bool written = false;
-    if (!cmd.screenshot.empty())
+    if (!output.empty())
         if (auto* screen = dynamic_cast<HeadlessBackend*>(choice.backend.get()))
-            screen->QueueStep([screen, &cmd, &written] { ShootThenClose(*screen, cmd.screenshot, &written); });
+            screen->QueueStep([screen, &cmd, &written] { ShootThenClose(*screen, cmd, &written); });
     int code = 0;
     {
         CDiaryApp app;
         code = app.Run(argc, argv);
     }
     ShutdownWindowSystem();
-    if (!cmd.screenshot.empty()) {
+    if (!output.empty()) {
         if (!written) return 1;
-        std::printf("%s\n", cmd.screenshot.c_str());
+        std::printf("%s\n", output.c_str());
     }
     return code;
 }

@@ -50,6 +50,7 @@
 #include "grid/celldata.h"
 #include "grid/fontcache.h"
 #include "grid/grid_mouse.h"
+#include "grid/grid_print.h"
 #include "grid/grid_sizes.h"
 #include "grid/grid_sort.h"
 #include "grid/grid_titletip.h"
@@ -328,6 +329,8 @@ public:
     GridSortState sorting;
     // The popup showing a cut-off cell's whole text (grid_titletip.cpp).
     CGridTitleTip titleTip;
+    // What PreparePrinting measured for the pages (grid_print.cpp).
+    GridPrintMetrics printMetrics;
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;

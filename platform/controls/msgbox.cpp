@@ -138,6 +138,7 @@ private:
 }  // namespace
 
 void SetMessageBoxAppTitle(const CString& title) { AppTitle() = title; }
+CString GetMessageBoxAppTitle() { return AppTitle(); }
 
 namespace {
 bool& Unattended() {

@@ -15,3 +15,5 @@ void SetMessageBoxAppTitle(const CString& title);
 // display) a message box could never be answered: unattended, it writes its
 // caption and text to standard error and answers with its first button.
 void SetMessageBoxesUnattended(bool unattended);
+// The application's title, as message boxes and printed page headers show it.
+CString GetMessageBoxAppTitle();

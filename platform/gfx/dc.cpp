@@ -60,9 +60,14 @@ Surface* DcState::surface() const {
 }
 
 CRect DcState::clipBox() const {
-    const Surface* s = surface();
-    if (!s) return {};
-    CRect box = memory ? s->bounds() : deviceClip.intersected(s->bounds());
+    CRect box;
+    if (page) {
+        box = CRect(CPoint(0, 0), page->Size());
+    } else {
+        const Surface* s = surface();
+        if (!s) return {};
+        box = memory ? s->bounds() : deviceClip.intersected(s->bounds());
+    }
     if (a.hasClip) box = box.intersected(a.clip.offset(origin.x, origin.y));
     return box;
 }
@@ -466,16 +471,21 @@ PixelOp Rop2Op(int rop2) {
     }
 }
 
-// Fills r (surface pixels) within clip.
-void FillArea(Surface& s, const CRect& clip, const CRect& r, std::uint32_t p, PixelOp op = OpCopy) {
+// Fills r (surface pixels) within clip. A page takes what paper can show:
+// plain, black and white fills; inversions and XOR are left out there.
+void FillArea(Canvas s, const CRect& clip, const CRect& r, std::uint32_t p, PixelOp op = OpCopy) {
     const CRect c = r.intersected(clip);
     if (c.IsRectEmpty()) return;
+    if (s.page) {
+        if (op == OpCopy || op == OpBlack || op == OpWhite) s.page->FillRect(c, FromPixel(op(0, p)));
+        return;
+    }
     if (op == OpCopy) {
-        s.fill(c, p);
+        s.surface->fill(c, p);
         return;
     }
     for (int y = c.top; y < c.bottom; ++y) {
-        std::uint32_t* d = s.row(y);
+        std::uint32_t* d = s.surface->row(y);
         for (int x = c.left; x < c.right; ++x) d[x] = op(d[x], p);
     }
 }
@@ -489,7 +499,7 @@ const BrushData* BrushOf(const DcState& st) { return static_cast<const BrushData
 const BrushData* BrushOf(CBrush* b) { return b && !b->IsNull() ? static_cast<const BrushData*>(b->GetSafeHandle()) : nullptr; }
 
 // A line from a to b in surface pixels, b itself left out.
-void DrawLine(Surface& s, const CRect& clip, CPoint a, CPoint b, std::uint32_t p, PixelOp op, int width) {
+void DrawLine(Canvas s, const CRect& clip, CPoint a, CPoint b, std::uint32_t p, PixelOp op, int width) {
     const int lo0 = -(width - 1) / 2, hi0 = width / 2 + 1;
     // Straight lines (grid lines, edges) as one clipped span, however long.
     if (a.y == b.y && a.x != b.x) {
@@ -500,6 +510,10 @@ void DrawLine(Surface& s, const CRect& clip, CPoint a, CPoint b, std::uint32_t p
     if (a.x == b.x && a.y != b.y) {
         const int y0 = a.y < b.y ? a.y : b.y + 1, y1 = a.y < b.y ? b.y : a.y + 1;
         FillArea(s, clip, CRect(a.x + lo0, y0, a.x + hi0, y1), p, op);
+        return;
+    }
+    if (s.page) {
+        if (op == OpCopy) s.page->Line(a, b, width, FromPixel(p), clip);
         return;
     }
     // FIXME: slanted lines step through every pixel, also outside the clip;
@@ -513,7 +527,7 @@ void DrawLine(Surface& s, const CRect& clip, CPoint a, CPoint b, std::uint32_t p
     // system only uses one-pixel pens.
     while (x != b.x || y != b.y) {
         if (width <= 1) {
-            PlotPixel(s, clip, x, y, p, op);
+            PlotPixel(*s.surface, clip, x, y, p, op);
         } else {
             FillArea(s, clip, CRect(x + lo, y + lo, x + hi + 1, y + hi + 1), p, op);
         }
@@ -529,9 +543,9 @@ void DrawLine(Surface& s, const CRect& clip, CPoint a, CPoint b, std::uint32_t p
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
     SetBkColor(color);
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s) return;
-    FillArea(*s, m_state->clipBox(), m_state->toSurface(rect), ToPixel(color));
+    FillArea(s, m_state->clipBox(), m_state->toSurface(rect), ToPixel(color));
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
@@ -540,15 +554,15 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
 
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
     const BrushData* b = BrushOf(brush);
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s || !b || b->style == BS_NULL) return;
-    FillArea(*s, m_state->clipBox(), m_state->toSurface(rect), ToPixel(b->color));
+    FillArea(s, m_state->clipBox(), m_state->toSurface(rect), ToPixel(b->color));
 }
 
 namespace {
 
 // The one-pixel outline of r (surface pixels) in colour p.
-void FrameArea(Surface& s, const CRect& clip, const CRect& r, std::uint32_t p, PixelOp op = OpCopy) {
+void FrameArea(Canvas s, const CRect& clip, const CRect& r, std::uint32_t p, PixelOp op = OpCopy) {
     if (r.IsRectEmpty()) return;
     FillArea(s, clip, {r.left, r.top, r.right, r.top + 1}, p, op);
     if (r.Height() > 1) FillArea(s, clip, {r.left, r.bottom - 1, r.right, r.bottom}, p, op);
@@ -560,21 +574,21 @@ void FrameArea(Surface& s, const CRect& clip, const CRect& r, std::uint32_t p, P
 
 void CDC::FrameRect(const CRect& rect, CBrush* brush) {
     const BrushData* b = BrushOf(brush);
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s || !b || b->style == BS_NULL) return;
-    FrameArea(*s, m_state->clipBox(), m_state->toSurface(rect), ToPixel(b->color));
+    FrameArea(s, m_state->clipBox(), m_state->toSurface(rect), ToPixel(b->color));
 }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight) {
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s) return;
     const CRect r = m_state->toSurface(rect);
     if (r.IsRectEmpty()) return;
     const CRect clip = m_state->clipBox();
-    FillArea(*s, clip, {r.left, r.top, r.right - 1, r.top + 1}, ToPixel(topLeft));
-    FillArea(*s, clip, {r.left, r.top, r.left + 1, r.bottom - 1}, ToPixel(topLeft));
-    FillArea(*s, clip, {r.right - 1, r.top, r.right, r.bottom}, ToPixel(bottomRight));
-    FillArea(*s, clip, {r.left, r.bottom - 1, r.right, r.bottom}, ToPixel(bottomRight));
+    FillArea(s, clip, {r.left, r.top, r.right - 1, r.top + 1}, ToPixel(topLeft));
+    FillArea(s, clip, {r.left, r.top, r.left + 1, r.bottom - 1}, ToPixel(topLeft));
+    FillArea(s, clip, {r.right - 1, r.top, r.right, r.bottom}, ToPixel(bottomRight));
+    FillArea(s, clip, {r.left, r.bottom - 1, r.right, r.bottom}, ToPixel(bottomRight));
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
@@ -588,12 +602,12 @@ BOOL CDC::LineTo(int x, int y) {
     const CPoint from = m_state->a.position;
     m_state->a.position = {x, y};
     const PenData* pen = PenOf(*m_state);
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s || pen->style == PS_NULL) return TRUE;
     // FIXME: dashed and dotted styles draw solid; the system draws solid lines only.
     // One-pixel pens stay one pixel under any mapping; wider ones scale.
     const int width = pen->width <= 1 ? 1 : std::max(1, int(std::lround(pen->width * std::abs(m_state->scaleX()))));
-    DrawLine(*s, m_state->clipBox(), m_state->toSurface(from), m_state->toSurface(CPoint(x, y)), ToPixel(pen->color),
+    DrawLine(s, m_state->clipBox(), m_state->toSurface(from), m_state->toSurface(CPoint(x, y)), ToPixel(pen->color),
              Rop2Op(m_state->a.rop2), width);
     return TRUE;
 }
@@ -608,7 +622,7 @@ BOOL CDC::Polyline(const CPoint* points, int count) {
 }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s) return TRUE;
     const CRect r = m_state->toSurface(CRect(left, top, right, bottom));
     const CRect clip = m_state->clipBox();
@@ -617,8 +631,8 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     const bool outline = pen->style != PS_NULL;
     // Without a pen the figure is one pixel smaller to the right and below.
     const CRect inside = outline ? r.deflated(1, 1) : CRect(r.left, r.top, r.right - 1, r.bottom - 1);
-    if (brush->style != BS_NULL) FillArea(*s, clip, inside, ToPixel(brush->color));
-    if (outline) FrameArea(*s, clip, r, ToPixel(pen->color), Rop2Op(m_state->a.rop2));
+    if (brush->style != BS_NULL) FillArea(s, clip, inside, ToPixel(brush->color));
+    if (outline) FrameArea(s, clip, r, ToPixel(pen->color), Rop2Op(m_state->a.rop2));
     return TRUE;
 }
 
@@ -626,7 +640,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
 
 BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
     if (!rect) return FALSE;
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     CRect r = m_state->toSurface(*rect);
     const CRect clip = m_state->clipBox();
 
@@ -650,17 +664,17 @@ BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
         const std::uint32_t br = ToPixel(GetSysColor(rings[i].bottomRight));
         if (s) {
             // Top and left first; right and bottom then take the two far corners.
-            if (flags & BF_TOP) FillArea(*s, clip, {r.left, r.top, r.right, r.top + 1}, tl);
-            if (flags & BF_LEFT) FillArea(*s, clip, {r.left, r.top, r.left + 1, r.bottom}, tl);
-            if (flags & BF_RIGHT) FillArea(*s, clip, {r.right - 1, r.top, r.right, r.bottom}, br);
-            if (flags & BF_BOTTOM) FillArea(*s, clip, {r.left, r.bottom - 1, r.right, r.bottom}, br);
+            if (flags & BF_TOP) FillArea(s, clip, {r.left, r.top, r.right, r.top + 1}, tl);
+            if (flags & BF_LEFT) FillArea(s, clip, {r.left, r.top, r.left + 1, r.bottom}, tl);
+            if (flags & BF_RIGHT) FillArea(s, clip, {r.right - 1, r.top, r.right, r.bottom}, br);
+            if (flags & BF_BOTTOM) FillArea(s, clip, {r.left, r.bottom - 1, r.right, r.bottom}, br);
         }
         if (flags & BF_LEFT) ++r.left;
         if (flags & BF_TOP) ++r.top;
         if (flags & BF_RIGHT) --r.right;
         if (flags & BF_BOTTOM) --r.bottom;
     }
-    if (s && (flags & BF_MIDDLE)) FillArea(*s, clip, r, ToPixel(GetSysColor(COLOR_BTNFACE)));
+    if (s && (flags & BF_MIDDLE)) FillArea(s, clip, r, ToPixel(GetSysColor(COLOR_BTNFACE)));
     if (flags & BF_ADJUST) {
         const CPoint o = m_state->origin;
         CRect logical(m_state->toLogical(r.TopLeft() - CSize(o.x, o.y)), m_state->toLogical(r.BottomRight() - CSize(o.x, o.y)));
@@ -690,13 +704,13 @@ void CDC::DrawFocusRect(const CRect& rect) {
 }
 
 void CDC::InvertRect(const CRect& rect) {
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s) return;
-    FillArea(*s, m_state->clipBox(), m_state->toSurface(rect), 0, OpInvert);
+    FillArea(s, m_state->clipBox(), m_state->toSurface(rect), 0, OpInvert);
 }
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     if (!s) return FALSE;
     const CRect r = m_state->toSurface(CRect(x, y, x + width, y + height));
     const BrushData* brush = BrushOf(*m_state);
@@ -704,14 +718,14 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
     const CRect clip = m_state->clipBox();
     switch (rop) {
     case PATCOPY:
-        if (brush->style != BS_NULL) FillArea(*s, clip, r, pattern);
+        if (brush->style != BS_NULL) FillArea(s, clip, r, pattern);
         return TRUE;
     case PATINVERT:
-        if (brush->style != BS_NULL) FillArea(*s, clip, r, pattern, OpXor);
+        if (brush->style != BS_NULL) FillArea(s, clip, r, pattern, OpXor);
         return TRUE;
-    case DSTINVERT: FillArea(*s, clip, r, 0, OpInvert); return TRUE;
-    case BLACKNESS: FillArea(*s, clip, r, 0); return TRUE;
-    case WHITENESS: FillArea(*s, clip, r, 0xFFFFFF); return TRUE;
+    case DSTINVERT: FillArea(s, clip, r, 0, OpInvert); return TRUE;
+    case BLACKNESS: FillArea(s, clip, r, 0); return TRUE;
+    case WHITENESS: FillArea(s, clip, r, 0xFFFFFF); return TRUE;
     default: return FALSE;
     }
 }
@@ -725,6 +739,31 @@ namespace {
 int NearestSource(int u, int n, int m, bool flip) {
     if (flip) u = n - 1 - u;
     return int((std::int64_t(2 * u + 1) * m) / (2 * std::int64_t(n)));
+}
+
+}  // namespace
+
+namespace {
+
+// A page takes a copy of the source pixels as an image, scaled and mirrored
+// as the blit asks; other raster operations have no meaning on paper.
+BOOL BlitToPage(DcState& dst, int x, int y, int width, int height, const DcState& src, int xSrc, int ySrc,
+                int srcWidth, int srcHeight, bool copy) {
+    const Surface* ss = src.surface();
+    if (!ss) return FALSE;
+    if (!copy) return TRUE;
+    const CPoint s0 = src.toSurface(CPoint(xSrc, ySrc)), s1 = src.toSurface(CPoint(xSrc + srcWidth, ySrc + srcHeight));
+    const CRect from = CRect(s0, s1).normalized().intersected(ss->bounds());
+    if (from.IsRectEmpty()) return TRUE;
+    Surface part(from.Width(), from.Height());
+    for (int row = 0; row < part.height(); ++row)
+        std::memcpy(part.row(row), ss->row(from.top + row) + from.left, std::size_t(part.width()) * 4);
+    // A source read backwards mirrors the target instead.
+    CPoint d0 = dst.toSurface(CPoint(x, y)), d1 = dst.toSurface(CPoint(x + width, y + height));
+    if (s1.x < s0.x) std::swap(d0.x, d1.x);
+    if (s1.y < s0.y) std::swap(d0.y, d1.y);
+    dst.page->Image(part, CRect(d0.x, d0.y, d1.x, d1.y), nullptr, dst.clipBox());
+    return TRUE;
 }
 
 }  // namespace
@@ -751,6 +790,8 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     case NOTSRCCOPY: op = OpNotSrc; break;
     default: return source ? FALSE : PatBlt(x, y, width, height, rop);
     }
+    if (m_state->page && source)
+        return BlitToPage(*m_state, x, y, width, height, *source->m_state, xSrc, ySrc, srcWidth, srcHeight, op == OpCopy);
     Surface* ds = m_state->surface();
     if (!ds || !source) return FALSE;
     const DcState& src = *source->m_state;
@@ -805,6 +846,11 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
 
 void BlitMasked(CDC& dc, CPoint at, const Surface& image, const std::vector<bool>* transparent) {
     DcState& st = *DcAccess::state(&dc);
+    if (st.page && !image.empty()) {
+        const CPoint d0 = st.toSurface(at), d1 = st.toSurface(at + CSize(image.width(), image.height()));
+        st.page->Image(image, CRect(d0.x, d0.y, d1.x, d1.y), transparent, st.clipBox());
+        return;
+    }
     Surface* ds = st.surface();
     if (!ds || image.empty()) return;
     // Scaled like a stretch (printing maps images up), nearest pixel, masked.
@@ -833,9 +879,9 @@ COLORREF CDC::GetPixel(int x, int y) const {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
-    Surface* s = m_state->surface();
+    const Canvas s = CanvasOf(*m_state);
     const CPoint p = m_state->toSurface(CPoint(x, y));
     if (!s || !m_state->clipBox().PtInRect(p)) return CLR_INVALID;
-    s->setPixel(p.x, p.y, ToPixel(color));
+    FillArea(s, m_state->clipBox(), CRect(p.x, p.y, p.x + 1, p.y + 1), ToPixel(color));
     return color & 0x00FFFFFF;
 }

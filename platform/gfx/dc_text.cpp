@@ -196,8 +196,9 @@ void DrawGlyph(Surface& s, const CRect& clip, const Glyph& g, int penX, int base
     }
 }
 
+// Draws lines of text as glyph pixels on a surface, or as text runs on a page.
 struct Painter {
-    Surface& s;
+    Canvas canvas;
     CRect clip;
     FontFace& face;
     const LOGFONT& lf;
@@ -208,21 +209,43 @@ struct Painter {
     void line(const LineText& t, int x, int top) {
         const int base = top + face.ascent;
         int pen = x;
+        TextRun run;
+        const bool asRun = glyphs && canvas.page;
+        if (asRun) {
+            run.face = &face;
+            run.baseline = base;
+            run.color = FromPixel(color);
+            run.clip = clip;
+            run.chars.reserve(t.chars.size());
+            run.penX.reserve(t.chars.size());
+        }
         for (std::size_t i = 0; i < t.chars.size(); ++i) {
             const char32_t c = t.chars[i];
             const Glyph& g = face.glyph(c);
             const int adv = layout && c == U'\t' ? layout->advanceAt(c, pen - x) : g.advance;
-            if (glyphs) DrawGlyph(s, clip, g, pen, base, color);
+            if (asRun) {
+                run.chars.push_back(c);
+                run.penX.push_back(pen);
+            } else if (glyphs) {
+                DrawGlyph(*canvas.surface, clip, g, pen, base, color);
+            }
             if (t.underline[i]) rule(pen, pen + adv, base + face.underlineOffset);
             pen += adv;
         }
+        if (asRun && !run.chars.empty()) canvas.page->Text(run);
         if (lf.lfUnderline) rule(x, pen, base + face.underlineOffset);
         if (lf.lfStrikeOut) rule(x, pen, base - face.strikeOffset);
     }
 
-    void rule(int x0, int x1, int y) {
-        s.fill(CRect(x0, y, x1, y + face.lineThickness).intersected(clip), color);
+    void rule(int x0, int x1, int y) { fill(CRect(x0, y, x1, y + face.lineThickness)); }
+
+    void fill(const CRect& area, std::uint32_t pixel) const {
+        const CRect r = area.intersected(clip);
+        if (r.IsRectEmpty()) return;
+        if (canvas.page) canvas.page->FillRect(r, FromPixel(pixel));
+        else canvas.surface->fill(r, pixel);
     }
+    void fill(const CRect& area) const { fill(area, color); }
 };
 
 int ToLogical(int device, double scale) {
@@ -235,16 +258,16 @@ BOOL CDC::TextOut(int x, int y, const char16_t* text, int count) {
     if (!text || count < 0) return FALSE;
     DcState& st = *m_state;
     FontFace& face = st.currentFace();
-    Surface* s = st.surface();
+    const Canvas s = CanvasOf(st);
     if (!s || count == 0) return TRUE;
     Prepared p = Prepare(text, std::size_t(count), DT_NOPREFIX);
     LineText line{std::move(p.chars), std::move(p.underline), 0};
     for (char32_t c : line.chars) line.width += face.advance(c);
     const CPoint at = st.toSurface(CPoint(x, y));
-    const CRect clip = st.clipBox();
+    Painter painter{s, st.clipBox(), face, st.currentLogFont(), ToPixel(st.a.textColor), nullptr};
     if (st.a.bkMode == OPAQUE)
-        s->fill(CRect(at.x, at.y, at.x + line.width, at.y + face.height).intersected(clip), ToPixel(st.a.bkColor));
-    Painter{*s, clip, face, st.currentLogFont(), ToPixel(st.a.textColor), nullptr}.line(line, at.x, at.y);
+        painter.fill(CRect(at.x, at.y, at.x + line.width, at.y + face.height), ToPixel(st.a.bkColor));
+    painter.line(line, at.x, at.y);
     return TRUE;
 }
 
@@ -293,18 +316,17 @@ int CDC::DrawText(const char16_t* text, int count, CRect* rect, UINT format) {
     if (single && (format & DT_VCENTER)) top = (box.top + box.bottom - lineHeight) / 2;
     else if (single && (format & DT_BOTTOM)) top = box.bottom - lineHeight;
 
-    if (Surface* s = st.surface()) {
+    if (const Canvas s = CanvasOf(st)) {
         CRect clip = st.clipBox();
         if (!(format & DT_NOCLIP)) clip = clip.intersected(box);
-        Painter painter{*s, clip, face, st.currentLogFont(), ToPixel(st.a.textColor), &layout};
+        Painter painter{s, clip, face, st.currentLogFont(), ToPixel(st.a.textColor), &layout};
         painter.glyphs = !(format & DT_PREFIXONLY);
         int y = top;
         for (const auto& line : layout.lines) {
             int x = box.left;
             if (format & DT_CENTER) x = (box.left + box.right - line.width) / 2;
             else if (format & DT_RIGHT) x = box.right - line.width;
-            if (st.a.bkMode == OPAQUE)
-                s->fill(CRect(x, y, x + line.width, y + lineHeight).intersected(clip), ToPixel(st.a.bkColor));
+            if (st.a.bkMode == OPAQUE) painter.fill(CRect(x, y, x + line.width, y + lineHeight), ToPixel(st.a.bkColor));
             painter.line(line, x, y);
             y += lineHeight;
         }

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/fontengine.h"
+#include "platform/gfx/pagetarget.h"
 
 // What SaveDC keeps.
 struct DcAttributes {
@@ -31,6 +32,8 @@ struct DcAttributes {
 
 struct DcState : std::enable_shared_from_this<DcState> {
     Surface* target = nullptr;     // window contexts
+    // A printer context's open page: drawing goes there instead of a surface.
+    std::shared_ptr<PageTarget> page;
     CPoint origin;                 // surface pixel of device (0, 0)
     CRect deviceClip;              // surface pixels
     bool memory = false;
@@ -56,6 +59,14 @@ struct DcState : std::enable_shared_from_this<DcState> {
     FontFace& currentFace();
     const LOGFONT& currentLogFont() const;
 };
+
+// Where drawing lands: a surface, or the page a print job has open.
+struct Canvas {
+    Surface* surface = nullptr;
+    PageTarget* page = nullptr;
+    explicit operator bool() const { return surface || page; }
+};
+inline Canvas CanvasOf(const DcState& st) { return {st.surface(), st.page.get()}; }
 
 struct DcAccess {
     static DcState* state(const CDC* dc);

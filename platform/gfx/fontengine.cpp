@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <map>
@@ -203,7 +204,10 @@ bool FontEngine::open(FontFace& f, const Match& m, int emY, int emX, const LOGFO
     f.m_impl->emY26 = emY26;
     f.m_impl->weight = EffectiveWeight(lf);
     f.file = m.file;
+    f.faceIndex = m.index;
     f.family = m.family;
+    f.emPixelsX = emX26 / 64.0;
+    f.emPixelsY = emY26 / 64.0;
 
     const double sy = emY26 / 64.0 / face->units_per_EM;
     const double sx = emX26 / 64.0 / face->units_per_EM;
@@ -250,6 +254,7 @@ bool FontEngine::open(FontFace& f, const Match& m, int emY, int emX, const LOGFO
     }
     if (f.italic && !m.italic) {
         f.m_impl->slant = true;
+        f.synthesizedSlant = true;
         FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};   // about 12 degrees
         FT_Set_Transform(face, &shear, nullptr);
     }
@@ -349,6 +354,19 @@ FT_Face FontFace::Impl::fallbackFor(char32_t c) {
     }
     fallbacks.emplace(key, f);
     return f;
+}
+
+FontFace::Source FontFace::SourceOf(char32_t c) {
+    FT_Face own = m_impl->face;
+    if (!own || c < 0x80 || FT_Get_Char_Index(own, c) != 0) return {file, faceIndex};
+    // The same choice load() makes; the fallbacks are kept by "file#index".
+    if (FT_Face other = m_impl->fallbackFor(c))
+        for (const auto& [key, f] : m_impl->fallbacks)
+            if (f == other) {
+                const std::size_t hash = key.rfind('#');
+                return {key.substr(0, hash), std::atoi(key.c_str() + hash + 1)};
+            }
+    return {file, faceIndex};
 }
 
 const Glyph& FontFace::glyph(char32_t c) {

@@ -46,7 +46,20 @@ public:
 
     std::string family;        // the installed family that was chosen
     std::string file;
+    int faceIndex = 0;         // the face within file
     bool synthesizedBold = false;
+    bool synthesizedSlant = false;
+    // The em size the glyphs are rendered at, in device pixels (0: no font file).
+    double emPixelsX = 0, emPixelsY = 0;
+
+    // The font file, and the face within it, that draws c: this face's own,
+    // or the installed face it falls back to for a character it lacks. Pages
+    // that keep text as text embed the very outlines the screen shows.
+    struct Source {
+        std::string file;
+        int faceIndex = 0;
+    };
+    Source SourceOf(char32_t c);
 
     const Glyph& glyph(char32_t c);
     // Measuring runs per character over every cell text: the first 256 code

@@ -6,6 +6,7 @@
 // cell), and resting the pointer on a cut-off text shows its title tip.
 //
 //   grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]
+//             [--print FILE.pdf [--paper A4|Letter]]
 //
 // --list-mode  behaves as the diary's grid: whole rows are selected, a
 //              heading click sorts around the empty entry row, nothing is
@@ -13,6 +14,8 @@
 // --report     prints the grid's state on stdout once it is shown and after
 //              every click, for scripts driving the window
 // --screenshot shows the grid on the virtual screen and writes it as a PNG
+// --print      shows the grid on the virtual screen and prints it, every
+//              row, as one PDF file (A4 unless --paper Letter)
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +23,7 @@
 
 #include "bench/grid/grid_rows.h"
 #include "diary/diarygrid.h"
+#include "grid/grid_print.h"
 #include "platform/backend/backend_choice.h"
 #include "platform/win/headless_screen.h"
 #include "platform/win/user.h"
@@ -34,6 +38,8 @@ struct Options {
     bool listMode = false;
     bool report = false;
     std::string shot;
+    std::string print;
+    PaperSize paper = PaperSize::A4;
 };
 
 // The top-level window: holds the grid, keeps it filling the client area,
@@ -129,7 +135,8 @@ private:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]\n");
+    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]\n"
+                         "                 [--print FILE.pdf [--paper A4|Letter]]\n");
     return 2;
 }
 
@@ -147,6 +154,15 @@ int ShowDemo(const Options& options, CPoint at, HeadlessScreen* screen) {
     wnd.Grid().SetFocus();
     RunUntilIdle();
     wnd.Report("shown");
+    if (screen && !options.print.empty()) {
+        std::string error;
+        if (!PrintGridToPdf(wnd.Grid(), options.print, options.paper, &error)) {
+            std::fprintf(stderr, "grid-demo: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", options.print.c_str());
+        return 0;
+    }
     if (screen) {
         std::string error;
         if (!screen->Screenshot(options.shot, &error)) {
@@ -168,7 +184,7 @@ int ShowDemo(const Options& options, CPoint at, HeadlessScreen* screen) {
 }
 
 int Run(const Options& options) {
-    if (!options.shot.empty()) {
+    if (!options.shot.empty() || !options.print.empty()) {
         // The virtual screen holds just the window.
         HeadlessScreen screen(CSize(kGridWidth + 8, kGridHeight + 26));
         return ShowDemo(options, CPoint(0, 0), &screen);
@@ -207,6 +223,12 @@ int main(int argc, char** argv) {
             options.report = true;
         } else if (a == "--screenshot" && i + 1 < argc) {
             options.shot = argv[++i];
+        } else if (a == "--print" && i + 1 < argc) {
+            options.print = argv[++i];
+        } else if (a == "--paper" && i + 1 < argc) {
+            const std::string paper = argv[++i];
+            if (paper != "A4" && paper != "Letter") return Usage();
+            options.paper = paper == "A4" ? PaperSize::A4 : PaperSize::Letter;
         } else {
             return Usage();
         }
