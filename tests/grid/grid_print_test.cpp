@@ -162,8 +162,9 @@ TEST_F(GridPrint, ARowTallerThanAPageHasAPageOfItsOwnAndIsPrintedThereCut) {
     ASSERT_EQ(footer.size(), 1u);
     const auto row = pages[1].Find(CellName(2, 0));
     for (const auto& [area, color] : pages[1].fills)
-        if (area.top > row[0].at.y && area.Height() <= 2 && area.Width() < 3 * dc.PrintableDots().cx / 4)
+        if (area.top > row[0].at.y && area.Height() <= 2 && area.Width() < 3 * dc.PrintableDots().cx / 4) {
             EXPECT_LT(area.bottom, footer[0].at.y - 2 * grid.printMetrics.charHeight);
+        }
 }
 
 TEST_F(GridPrint, TheFooterNumbersThePagesAtTheLeftAndDatesThemAtTheRight) {

@@ -15,7 +15,11 @@ TEST_F(X11Input, ClicksAndTypedTextReachTheRightWindows) {
     ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(XId(left)) && m_peer->Viewable(XId(right)); }));
 
     // WS_BORDER is one pixel of non-client frame: client (9, 19) is screen (110, 120).
-    pid_t tool = SpawnTool("xdotool mousemove 110 120 click 1 sleep 0.1 type 'abc' ; "
+    // 'é' gets a key of its own first: xdotool otherwise maps a spare key for
+    // it and maps it back at once, and a program still behind on its events
+    // (a loaded machine) reads the key after the mapping is gone.
+    pid_t tool = SpawnTool("xmodmap -e 'keycode 93 = eacute' ; "
+                           "xdotool mousemove 110 120 click 1 sleep 0.1 type 'abc' ; "
                            "xdotool mousemove 610 150 click 1 sleep 0.1 type 'Hallo, Welt! é' ; "
                            "xdotool mousemove 620 160 click 3 click 4 click 5 click 5 ; "
                            "xdotool keydown shift mousemove 630 170 click 1 keyup shift");
