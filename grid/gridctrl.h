@@ -26,8 +26,9 @@
 // the one way a cell is drawn), grid_scroll.cpp (scroll bars and scrolling),
 // grid_selection.cpp (focus, selection, notifications), grid_mouse.cpp (the
 // mouse; state in `mouse`), grid_sort.cpp (sorting; state in `sorting`),
-// grid_keys.cpp, grid_edit.cpp, grid_clipboard.cpp, grid_print.cpp (the
-// keyboard, editing, clipboard and printing, still mostly to come).
+// grid_clipboard.cpp (the clipboard, dragging out and drops; the drop target
+// in grid_droptarget.cpp), grid_keys.cpp, grid_edit.cpp, grid_print.cpp (the
+// keyboard, editing and printing, still mostly to come).
 //
 // Geometry is recomputed from the row heights and column widths at every
 // call; the sums come from CSizeList, which keeps them cheap at diary scale.
@@ -36,12 +37,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "grid/cellcoord.h"
 #include "grid/celldata.h"
 #include "grid/fontcache.h"
+#include "grid/grid_droptarget.h"
 #include "grid/grid_mouse.h"
 #include "grid/grid_sizes.h"
 #include "grid/grid_sort.h"
@@ -51,8 +54,6 @@
 #include "platform/win/wnd.h"
 
 // Later work supplies these; the grid only names them in its virtual operations.
-class COleDataSource;
-class COleDataObject;
 class CPrintInfo;
 class CGridInPlaceEdit;
 
@@ -216,6 +217,12 @@ public:
     BOOL IsOnRowBorder(CPoint point) const;
     BOOL IsInHeaderBand(CPoint point) const;
 
+    // --- drops (grid_clipboard.cpp), called by dropTarget; points in client coordinates
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
+    void OnDragLeave();
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+
     // --- virtual operations, in the order the rest of the system relies on
     virtual CString GetCellText(int row, int column);
     // Clipboard and drag-and-drop, keyboard commands, printing, mouse clicks on
@@ -311,6 +318,7 @@ public:
     // sorting (grid_sort.cpp).
     GridMouseState mouse;
     GridSortState sorting;
+    CGridOleDropTarget dropTarget;
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;
@@ -344,6 +352,13 @@ private:
     void CopyColumnTo(int source, int index);
     BOOL DoubleClickAt(CPoint point);
     void StopAutoScroll();
+
+    // The clipboard unit's steps (grid_clipboard.cpp).
+    void StartDrag();
+    bool TakesPastedText(int row, int column) const;
+    void PasteLine(int row, int column, std::u16string_view line);
+    void PasteField(int row, int column, std::u16string_view field);
+    void SetDropHighlight(CellCoord cell, bool on);
 
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;
