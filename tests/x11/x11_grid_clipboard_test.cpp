@@ -2,7 +2,8 @@
 // pointer and copied are read by xclip exactly as a spreadsheet would get
 // them; text xclip holds is pasted into the grid, a 10 MB one too (it comes
 // in INCR pieces); an owner that never answers costs at most 5 s and
-// changes nothing.
+// changes nothing; selected cells dragged with the pointer from one grid
+// window to another move there.
 #include <chrono>
 #include <fstream>
 #include <unistd.h>
@@ -22,22 +23,24 @@ class X11GridClipboard : public X11Test {
 protected:
     // A grid of `rows` rows (one heading row and column) and four columns
     // of 60 pixels in a window at (100, 100).
-    void ShowGrid(int rows) {
-        ASSERT_TRUE(m_top.CreateTop(u"grid clipboard", CRect(100, 100, 400, 300)));
-        ASSERT_TRUE(m_grid.Create(CRect(0, 0, 280, 180), &m_top, 200, WS_CHILD | WS_VISIBLE));
-        m_grid.SetRows(rows);
-        m_grid.SetColumns(4);
-        m_grid.SetFixedRows(1);
-        m_grid.SetFixedColumns(1);
-        for (int r = 0; r < rows; ++r) m_grid.SetRowPixels(r, 20);
-        for (int c = 0; c < 4; ++c) m_grid.SetColumnPixels(c, 60);
-        m_grid.UpdateScrollBars();
-        ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(XId(m_top)); }));
+    void ShowGrid(int rows) { ShowGrid(m_top, m_grid, rows, CPoint(100, 100)); }
+    void ShowGrid(TestWnd& top, CGridCtrl& grid, int rows, CPoint at) {
+        ASSERT_TRUE(top.CreateTop(u"grid clipboard " + ToU16(at.x), CRect(at.x, at.y, at.x + 300, at.y + 200)));
+        ASSERT_TRUE(grid.Create(CRect(0, 0, 280, 180), &top, 200, WS_CHILD | WS_VISIBLE));
+        grid.SetRows(rows);
+        grid.SetColumns(4);
+        grid.SetFixedRows(1);
+        grid.SetFixedColumns(1);
+        for (int r = 0; r < rows; ++r) grid.SetRowPixels(r, 20);
+        for (int c = 0; c < 4; ++c) grid.SetColumnPixels(c, 60);
+        grid.UpdateScrollBars();
+        ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(XId(top)); }));
     }
     // The screen point at the middle of a cell, as "X Y" for xdotool.
-    std::string At(int row, int column) {
+    std::string At(int row, int column) { return At(m_grid, row, column); }
+    static std::string At(CGridCtrl& grid, int row, int column) {
         CPoint p(column * 60 + 30, row * 20 + 10);
-        m_grid.ClientToScreen(&p);
+        grid.ClientToScreen(&p);
         return std::to_string(p.x) + " " + std::to_string(p.y);
     }
     // xclip -i serves from a background copy of itself: wait until it owns.
@@ -127,6 +130,31 @@ TEST_F(X11GridClipboard, AnOwnerThatNeverAnswersCostsAtMostFiveSecondsAndChanges
     EXPECT_LE(ms, 5000);
     EXPECT_EQ(Text(1, 1), "kept");
     EXPECT_FALSE(m_grid.GetCellState(1, 1) & StateModified);
+}
+
+TEST_F(X11GridClipboard, SelectedCellsDraggedToAnotherGridWindowMoveThere) {
+    TestWnd otherTop;
+    CGridCtrl other;
+    ShowGrid(5);
+    ShowGrid(otherTop, other, 5, CPoint(450, 100));
+    for (CGridCtrl* g : {&m_grid, &other}) g->dragDropEnabled = TRUE;
+    m_grid.SetCellText(1, 1, u"a");
+    m_grid.SetCellText(1, 2, u"b");
+    other.SetCellText(3, 3, u"kept");
+
+    // Select two cells, then press on the selection again (the grid has the
+    // keyboard focus now) and carry it over in steps, as a hand does.
+    pid_t tool = SpawnTool("xdotool mousemove " + At(1, 1) + " mousedown 1 mousemove " + At(1, 2) +
+                           " mouseup 1 sleep 0.7 mousemove " + At(1, 1) + " mousedown 1 sleep 0.2 mousemove " + At(1, 2) +
+                           " sleep 0.2 mousemove " + At(other, 2, 2) +
+                           " sleep 0.2 mousemove " + At(other, 2, 1) + " sleep 0.3 mouseup 1");
+    ASSERT_TRUE(PumpUntilFinished(tool));
+    ASSERT_TRUE(PumpUntil([&] { return other.GetCellText(2, 1) == u"a"; }, 3000));
+    EXPECT_EQ(Text(1, 1), "") << "a move clears the source";
+    EXPECT_EQ(Text(1, 2), "");
+    EXPECT_EQ(ToUtf8(other.GetCellText(2, 2)), "b");
+    EXPECT_EQ(ToUtf8(other.GetCellText(3, 3)), "kept");
+    EXPECT_EQ(m_grid.mouseMode, ModeIdle);
 }
 
 }  // namespace
