@@ -19,6 +19,11 @@
 //   release: OnLButtonUp -> erase band -> SetColumnPixels/SetRowPixels |
 //            MoveColumnOnRelease -> CopyColumnTo | ClickFixedRow -> WM_COMMAND
 //   sort:    ClickFixedRow -> NextSortOrder -> SortByColumn -> SortRowRange -> MoveRows
+//   copy:    CopySelection -> BuildTextDataSource -> COleDataSource::SetClipboard;
+//            PasteAtFocus -> PasteTextAt -> PasteLine -> PasteField
+//   drag:    OnMouseMove (ModeDragPending) -> StartDrag -> DoDragDrop -> dropTarget
+//            -> OnDragEnter / OnDragOver / OnDragLeave | OnDrop -> PasteTextAt;
+//            a move ends with ClearSelectedText
 //
 // Units: grid_window.cpp (construction, window class, fonts, WindowProc),
 // gridcell_model.cpp (cells, counts), grid_layout.cpp (sizes, hit testing,
@@ -355,6 +360,7 @@ private:
 
     // The clipboard unit's steps (grid_clipboard.cpp).
     void StartDrag();
+    CellBlock SelectionBoundsForCopy() const;
     bool TakesPastedText(int row, int column) const;
     void PasteLine(int row, int column, std::u16string_view line);
     void PasteField(int row, int column, std::u16string_view field);

@@ -80,6 +80,18 @@ TEST_F(GridWindow, UnselectedCellsLeaveEmptyFieldsAndMultiByteTextIsWhole) {
     EXPECT_EQ(Text(grid, 3, 1), "Grüße €");
 }
 
+TEST_F(GridWindow, ALargeSelectionIsCopiedWithTheSameBoundsAsASmallOne) {
+    // Most cells selected (bounds read from the cells) with gaps at the edges.
+    for (int r = 1; r < 6; ++r)
+        for (int c = 1; c < 4; ++c) grid.SetCellText(r, c, u"c" + ToU16(r * 10 + c));
+    grid.SelectRange(2, 1, 5, 3, FALSE);
+    for (CellCoord off : {CellCoord(2, 1), CellCoord(5, 3), CellCoord(3, 1)})
+        grid.SetCellState(off.row, off.col, grid.GetCellState(off.row, off.col) & ~UINT(StateSelected));
+    EXPECT_EQ(BlockOf(grid), "\tc22\tc23\n\tc32\tc33\nc41\tc42\tc43\nc51\tc52\t\0"s);
+    grid.SelectRange(1, 2, 5, 2, FALSE);   // a few cells: the selection's own bounds
+    EXPECT_EQ(BlockOf(grid), "c12\nc22\nc32\nc42\nc52\0"s);
+}
+
 TEST_F(GridWindow, NoSelectionGivesNoDataSourceAndCopyLeavesTheClipboard) {
     EXPECT_EQ(BlockOf(grid), "<none>");
     GetClipboard().SetText("before");
