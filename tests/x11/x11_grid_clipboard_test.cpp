@@ -73,12 +73,16 @@ TEST_F(X11GridClipboard, RowsSelectedWithThePointerAndCopiedReadBackExactly) {
     ASSERT_TRUE(PumpUntil([&] { return m_grid.SelectedCells().size() == 6; }));
     m_grid.CopySelection();   // what Ctrl+C runs
 
-    const std::string out = TempPath("grid-clip-out.txt");
-    tool = SpawnTool("xclip -o -selection clipboard > " + out);
-    int status = -1;
-    ASSERT_TRUE(PumpUntilFinished(tool, 10000, &status));
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFile(out), "Grüße\t \tx,y\n2026-12-12 09:00\tSunny\ton Schedule");
+    // As an editor asks (UTF8_STRING) and as a spreadsheet asks first.
+    for (const char* target : {"UTF8_STRING", "'text/plain;charset=utf-8'"}) {
+        SCOPED_TRACE(target);
+        const std::string out = TempPath("grid-clip-out.txt");
+        tool = SpawnTool(std::string("xclip -o -selection clipboard -t ") + target + " > " + out);
+        int status = -1;
+        ASSERT_TRUE(PumpUntilFinished(tool, 10000, &status));
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadFile(out), "Grüße\t \tx,y\n2026-12-12 09:00\tSunny\ton Schedule");
+    }
 }
 
 TEST_F(X11GridClipboard, TextHeldByXclipIsPastedAtTheFocus) {
