@@ -22,6 +22,9 @@ class Surface;
 
 using NativeWindowId = std::uint64_t;   // 0 is "no window"
 
+// What an unmanaged (override-redirect) window is, for peers that read it.
+enum class NativeWindowRole { Normal, DropDown, PopupMenu, Tooltip };
+
 struct NativeWindowFlags {
     // The display's own frame and title. The window system draws captions and
     // borders into the surface itself and asks for this only for windows it
@@ -30,6 +33,11 @@ struct NativeWindowFlags {
     bool overrideRedirect = false;  // tips, palettes, drop-down lists: no window manager
     bool taskbar = true;          // appears in the task bar (false for tool windows)
     bool topmost = false;
+    // The user cannot resize it (no sizing frame): window managers are told
+    // its smallest and largest size are its size, so they offer no resize
+    // or maximise.
+    bool fixedSize = false;
+    NativeWindowRole role = NativeWindowRole::Normal;
 };
 
 // A cursor shape as 32-bit ARGB pixels (alpha 0 = transparent; the masks'
@@ -60,6 +68,9 @@ enum class RawEventKind {
     // screen rectangle. Backends do not report the window system's own
     // SetNativeWindowRect calls back.
     NativeRectChanged,
+    // Another client (a window manager's kill, a user's tool) destroyed a
+    // top-level window's native window; the window system still has it.
+    NativeDestroyed,
 };
 
 struct RawEvent {
@@ -113,6 +124,14 @@ public:
     // Clipboard text (the system's own ANSI text travels as UTF-16 here).
     virtual bool GetClipboardText(CString* text) = 0;
     virtual bool SetClipboardText(const CString& text) = 0;
+
+    // The selection that selecting text makes and a middle click pastes
+    // (displays that have none keep it to themselves).
+    virtual bool GetPrimaryText(CString* text) { (void)text; return false; }
+    virtual bool SetPrimaryText(const CString& text) { (void)text; return false; }
+
+    // The short warning sound that tells the user an input was refused.
+    virtual void Beep() {}
 
     // Event source. Poll returns false when nothing is waiting. Wait blocks up
     // to timeoutMs (-1: no limit) until an event, a wake-up or a watched file

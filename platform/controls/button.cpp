@@ -4,6 +4,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 namespace {
 struct ButtonState {
@@ -11,6 +12,10 @@ struct ButtonState {
     bool pushed = false;
     bool tracking = false;   // the mouse pressed it and holds the capture
     bool spaceDown = false;
+    // Between WM_SETFOCUS and WM_KILLFOCUS. Painting asks this, not
+    // GetFocus: while the kill message runs the focus has not moved yet, so
+    // a repaint then would draw the focus rectangle again and keep it.
+    bool focused = false;
 };
 using States = ControlStateTable<ButtonState>;
 
@@ -50,8 +55,8 @@ void CButton::Repaint() {
 }
 
 void CButton::Click() {
-    HWND self = m_hWnd;
-    ButtonState& s = States::Of(self);
+    WindowAliveGuard alive(this);
+    ButtonState& s = States::Of(m_hWnd);
     switch (GetStyle() & BS_TYPEMASK) {
     case BS_AUTOCHECKBOX:
         SetCheck(s.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
@@ -72,161 +77,171 @@ void CButton::Click() {
     default:
         break;
     }
-    if (::IsWindow(self)) NotifyParent(this, BN_CLICKED);
+    if (alive.Alive()) NotifyParent(this, BN_CLICKED);
 }
 
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND self = m_hWnd;
     switch (message) {
-    case WM_GETDLGCODE: {
-        DWORD t = GetStyle() & BS_TYPEMASK;
-        if (t == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (t == BS_PUSHBUTTON || t == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        if (t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (t == BS_GROUPBOX) return DLGC_STATIC;
-        return DLGC_BUTTON;
-    }
+    case WM_GETDLGCODE: return OnGetDlgCode();
     case WM_NCHITTEST:
-        if ((GetStyle() & BS_TYPEMASK) == BS_GROUPBOX) return HTTRANSPARENT;
+        if (IsGroupBox()) return HTTRANSPARENT;
         break;
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;   // painting covers the whole button
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;   // painting covers the whole button
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if ((GetStyle() & BS_TYPEMASK) == BS_GROUPBOX) return 0;
-        ::SetFocus(self);
-        if (!::IsWindow(self)) return 0;
-        SetCapture();
-        States::Of(self).tracking = true;
-        SetState(TRUE);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        ButtonState& s = States::Of(self);
-        if (s.tracking) {
-            CRect rc;
-            GetClientRect(&rc);
-            bool inside = rc.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-            if (inside != s.pushed) SetState(inside);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        ButtonState& s = States::Of(self);
-        if (!s.tracking) return 0;
-        s.tracking = false;
-        CRect rc;
-        GetClientRect(&rc);
-        bool inside = rc.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-        if (GetCapture() == this) ::ReleaseCapture();
-        if (!::IsWindow(self)) return 0;
-        if (States::Of(self).pushed) SetState(FALSE);
-        if (inside && ::IsWindow(self)) Click();
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-    case WM_CANCELMODE: {
-        ButtonState& s = States::Of(self);
-        if (s.tracking && GetCapture() != this) {
-            s.tracking = false;
-            if (s.pushed) SetState(FALSE);
-        }
-        if (message == WM_CANCELMODE) return CWnd::WindowProc(message, wParam, lParam);
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: OnLButtonDown(); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
+    case WM_CANCELMODE:
+        OnCaptureChanged();
+        return CWnd::WindowProc(message, wParam, lParam);
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && (GetStyle() & BS_TYPEMASK) != BS_GROUPBOX) {
-            ButtonState& s = States::Of(self);
-            if (!s.spaceDown) {
-                s.spaceDown = true;
-                SetState(TRUE);
-            }
-            return 0;
-        }
-        break;
+        if (wParam != VK_SPACE || IsGroupBox()) break;
+        OnSpaceDown();
+        return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE) {
-            ButtonState& s = States::Of(self);
-            if (s.spaceDown) {
-                s.spaceDown = false;
-                SetState(FALSE);
-                if (::IsWindow(self)) Click();
-            }
-            return 0;
-        }
-        break;
+        if (wParam != VK_SPACE) break;
+        OnSpaceUp();
+        return 0;
     case WM_CHAR:
         if (wParam == u' ') return 0;
         break;
-    case WM_SETFOCUS:
-        Repaint();
-        NotifyDialogFocus(this);
-        return 0;
-    case WM_KILLFOCUS: {
-        ButtonState& s = States::Of(self);
-        s.spaceDown = false;
-        if (s.pushed && !s.tracking) SetState(FALSE);
-        Repaint();
-        return 0;
-    }
-    case WM_ENABLE:
-        Repaint();
-        return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_KILLFOCUS: OnKillFocus(); return 0;
+    case WM_ENABLE: Repaint(); return 0;
     case WM_SETTEXT: {
         LRESULT r = CWnd::WindowProc(message, wParam, lParam);
         Invalidate(FALSE);
         return r;
     }
-    case BM_GETCHECK:
-        return States::Of(self).check;
-    case BM_SETCHECK: {
-        ButtonState& s = States::Of(self);
-        int v = int(wParam);
-        DWORD t = GetStyle() & BS_TYPEMASK;
-        if (t != BS_3STATE && t != BS_AUTO3STATE && v == BST_INDETERMINATE) v = BST_CHECKED;
-        if (v != s.check) {
-            s.check = v;
-            Invalidate(FALSE);
-        }
-        return 0;
-    }
-    case BM_GETSTATE: {
-        ButtonState& s = States::Of(self);
-        LRESULT st = s.check;
-        if (s.pushed) st |= BST_PUSHED;
-        if (GetFocus() == this) st |= BST_FOCUS;
-        return st;
-    }
-    case BM_SETSTATE: {
-        ButtonState& s = States::Of(self);
-        bool want = wParam != 0;
-        if (want != s.pushed) {
-            s.pushed = want;
-            Repaint();
-        }
-        return 0;
-    }
+    case BM_GETCHECK: return States::Of(m_hWnd).check;
+    case BM_SETCHECK: OnSetCheck(int(wParam)); return 0;
+    case BM_GETSTATE: return OnGetState();
+    case BM_SETSTATE: OnSetState(wParam != 0); return 0;
     case BM_SETSTYLE:
         ModifyStyle(BS_TYPEMASK, DWORD(wParam) & BS_TYPEMASK);
         if (lParam) Invalidate(FALSE);
         return 0;
-    case BM_CLICK: {
-        SetState(TRUE);
-        if (::IsWindow(self)) SetState(FALSE);
-        if (::IsWindow(self)) Click();
-        return 0;
-    }
-    case WM_NCDESTROY: {
-        States::Drop(self);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    default:
-        break;
+    case BM_CLICK: OnClick(); return 0;
+    case WM_NCDESTROY: States::Drop(m_hWnd); break;
+    default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CButton::IsGroupBox() const { return (GetStyle() & BS_TYPEMASK) == BS_GROUPBOX; }
+
+UINT CButton::OnGetDlgCode() const {
+    DWORD t = GetStyle() & BS_TYPEMASK;
+    if (t == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    if (t == BS_PUSHBUTTON || t == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    if (t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    if (t == BS_GROUPBOX) return DLGC_STATIC;
+    return DLGC_BUTTON;
+}
+
+void CButton::OnLButtonDown() {
+    if (IsGroupBox()) return;
+    WindowAliveGuard alive(this);
+    SetFocus();
+    if (!alive.Alive()) return;
+    SetCapture();
+    States::Of(m_hWnd).tracking = true;
+    SetState(TRUE);
+}
+
+void CButton::OnMouseMove(CPoint pt) {
+    ButtonState& s = States::Of(m_hWnd);
+    if (!s.tracking) return;
+    CRect rc;
+    GetClientRect(&rc);
+    bool inside = rc.PtInRect(pt) != FALSE;
+    if (inside != s.pushed) SetState(inside);
+}
+
+void CButton::OnLButtonUp(CPoint pt) {
+    ButtonState& s = States::Of(m_hWnd);
+    if (!s.tracking) return;
+    s.tracking = false;
+    CRect rc;
+    GetClientRect(&rc);
+    bool inside = rc.PtInRect(pt) != FALSE;
+    WindowAliveGuard alive(this);
+    if (GetCapture() == this) ::ReleaseCapture();
+    if (!alive.Alive()) return;
+    if (States::Of(m_hWnd).pushed) SetState(FALSE);
+    if (inside && alive.Alive()) Click();
+}
+
+// The capture went elsewhere (or a mode was cancelled) during a press.
+void CButton::OnCaptureChanged() {
+    ButtonState& s = States::Of(m_hWnd);
+    if (s.tracking && GetCapture() != this) {
+        s.tracking = false;
+        if (s.pushed) SetState(FALSE);
+    }
+}
+
+void CButton::OnSpaceDown() {
+    ButtonState& s = States::Of(m_hWnd);
+    if (s.spaceDown) return;
+    s.spaceDown = true;
+    SetState(TRUE);
+}
+
+void CButton::OnSpaceUp() {
+    ButtonState& s = States::Of(m_hWnd);
+    if (!s.spaceDown) return;
+    s.spaceDown = false;
+    WindowAliveGuard alive(this);
+    SetState(FALSE);
+    if (alive.Alive()) Click();
+}
+
+void CButton::OnSetFocus() {
+    States::Of(m_hWnd).focused = true;
+    Repaint();
+    NotifyDialogFocus(this);
+}
+
+void CButton::OnKillFocus() {
+    ButtonState& s = States::Of(m_hWnd);
+    s.spaceDown = false;
+    s.focused = false;
+    if (s.pushed && !s.tracking) SetState(FALSE);
+    Repaint();
+}
+
+void CButton::OnSetCheck(int check) {
+    ButtonState& s = States::Of(m_hWnd);
+    DWORD t = GetStyle() & BS_TYPEMASK;
+    if (t != BS_3STATE && t != BS_AUTO3STATE && check == BST_INDETERMINATE) check = BST_CHECKED;
+    if (check == s.check) return;
+    s.check = check;
+    Invalidate(FALSE);
+}
+
+LRESULT CButton::OnGetState() const {
+    ButtonState& s = States::Of(m_hWnd);
+    LRESULT st = s.check;
+    if (s.pushed) st |= BST_PUSHED;
+    if (GetFocus() == this) st |= BST_FOCUS;
+    return st;
+}
+
+void CButton::OnSetState(bool pushed) {
+    ButtonState& s = States::Of(m_hWnd);
+    if (pushed == s.pushed) return;
+    s.pushed = pushed;
+    Repaint();
+}
+
+void CButton::OnClick() {
+    WindowAliveGuard alive(this);
+    SetState(TRUE);
+    if (alive.Alive()) SetState(FALSE);
+    if (alive.Alive()) Click();
 }
 
 void CButton::OnPaint() {
@@ -242,7 +257,7 @@ void CButton::OnPaint() {
         dis.CtlType = ODT_BUTTON;
         dis.CtlID = UINT(GetDlgCtrlID());
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (s.pushed ? ODS_SELECTED : 0) | (GetFocus() == this ? ODS_FOCUS : 0) |
+        dis.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) |
                         (IsWindowEnabled() ? 0 : ODS_DISABLED);
         dis.hwndItem = m_hWnd;
         dis.hDC = dc.GetSafeHdc();
@@ -285,7 +300,7 @@ static void DrawButtonText(CDC& dc, const CString& text, CRect rc, UINT format, 
 
 void CButton::PaintPushButton(CDC& dc, const CRect& client) {
     ButtonState& s = States::Of(m_hWnd);
-    bool focused = GetFocus() == this;
+    bool focused = s.focused;
     bool isDefault = (GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     CRect rc = client;
     dc.FillSolidRect(rc, GetSysColor(COLOR_BTNFACE));
@@ -350,7 +365,7 @@ void CButton::PaintCheckOrRadio(CDC& dc, const CRect& rc, bool radio) {
     dc.SetTextColor(textColour);
     CString text = GetWindowText();
     DrawButtonText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
-    if (GetFocus() == this && !text.empty()) {
+    if (s.focused && !text.empty()) {
         CRect m = t;
         dc.DrawText(text, &m, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
         int h = m.Height();

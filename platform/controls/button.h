@@ -37,6 +37,21 @@ public:
 protected:
 
 private:
+    // Handlers, named after their messages.
+    UINT OnGetDlgCode() const;
+    void OnLButtonDown();
+    void OnMouseMove(CPoint pt);
+    void OnLButtonUp(CPoint pt);
+    void OnCaptureChanged();
+    void OnSpaceDown();   // WM_KEYDOWN of the space bar
+    void OnSpaceUp();     // WM_KEYUP of the space bar
+    void OnSetFocus();
+    void OnKillFocus();
+    void OnSetCheck(int check);
+    LRESULT OnGetState() const;
+    void OnSetState(bool pushed);
+    void OnClick();       // BM_CLICK
+    bool IsGroupBox() const;
     void OnPaint();
     void PaintPushButton(CDC& dc, const CRect& rc);
     void PaintCheckOrRadio(CDC& dc, const CRect& rc, bool radio);

@@ -6,6 +6,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 struct ComboState {
     std::vector<CString> items;
@@ -129,9 +130,9 @@ void CComboBox::SyncListBar() {
 void CComboBox::Drop() {
     ComboState& s = S();
     if (s.dropped) return;
-    HWND self = m_hWnd;
+    WindowAliveGuard alive(this);
     NotifyParent(this, CBN_DROPDOWN);
-    if (!::IsWindow(self)) return;
+    if (!alive.Alive()) return;
     s.dropped = true;
     s.hot = s.cur;
     s.top = 0;
@@ -143,7 +144,7 @@ void CComboBox::Drop() {
     if (list.bottom > screen.cy && wr.top - h >= 0) list = CRect(wr.left, wr.top - h, wr.right, wr.top);
     auto* popup = new CComboListPopup;
     popup->m_bAutoDelete = true;
-    popup->m_combo = self;
+    popup->m_combo = m_hWnd;
     // More items than fit: the list gets a scroll bar (paged by presses on it).
     DWORD listStyle = WS_POPUP | WS_BORDER | (int(s.items.size()) > VisibleItems() ? WS_VSCROLL : 0);
     if (!popup->CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WC_COMBOLIST, u"", listStyle, list,
@@ -160,7 +161,7 @@ void CComboBox::Drop() {
 }
 
 void CComboBox::CloseUp(bool accept) {
-    HWND self = m_hWnd;
+    WindowAliveGuard alive(this);
     ComboState& s = S();
     if (!s.dropped) return;
     s.dropped = false;
@@ -170,14 +171,14 @@ void CComboBox::CloseUp(bool accept) {
     s.popup = nullptr;
     if (popup) ::DestroyWindow(popup);
     if (GetCapture() == this) ::ReleaseCapture();
-    if (!::IsWindow(self)) return;
+    if (!alive.Alive()) return;
     Invalidate(FALSE);
     NotifyParent(this, CBN_CLOSEUP);
-    if (!::IsWindow(self)) return;
+    if (!alive.Alive()) return;
     if (accept && chosen >= 0 && chosen != S().cur) {
         Choose(chosen, true);
-        if (::IsWindow(self)) NotifyParent(this, CBN_SELENDOK);
-    } else if (::IsWindow(self)) {
+        if (alive.Alive()) NotifyParent(this, CBN_SELENDOK);
+    } else if (alive.Alive()) {
         NotifyParent(this, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     }
 }
@@ -221,272 +222,276 @@ int CComboBox::ItemAtScreen(CPoint pt, bool* inList) const {
 // ---------------------------------------------------------------- messages
 
 LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND self = m_hWnd;
+    CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    auto text = [&] { return reinterpret_cast<const char16_t*>(lParam); };
+    int index = int(std::intptr_t(wParam));
     switch (message) {
-    case WM_CREATE: {
-        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        S().droppedHeight = cs ? cs->cy : 0;
-        FitFieldHeight();
-        return 0;
-    }
+    case WM_CREATE: return OnCreate(reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_SETFONT: {
         LRESULT r = CWnd::WindowProc(message, wParam, lParam);
         FitFieldHeight();
         Invalidate(FALSE);
         return r;
     }
-    case WM_GETDLGCODE: {
-        UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        auto* m = reinterpret_cast<MSG*>(lParam);
-        if (S().dropped && !(m && m->message == WM_KEYDOWN && m->wParam == VK_TAB)) code |= DLGC_WANTALLKEYS;
-        return code;
-    }
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_GETDLGCODE: return OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        ComboState& s = S();
-        CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (!s.dropped) {
-            if (GetFocus() != this) {
-                ::SetFocus(self);
-                if (!::IsWindow(self)) return 0;
-            }
-            Drop();
-            if (::IsWindow(self)) S().pressed = true;
-            return 0;
-        }
-        CPoint sp = pt;
-        ClientToScreen(&sp);
-        bool inList = false;
-        int item = ItemAtScreen(sp, &inList);
-        if (inList) {
-            if (item >= 0) {
-                s.hot = item;
-                EnsureHotVisible();
-            } else {
-                // The list's edge or scroll area: page the way the press points.
-                CRect wr;
-                ::GetWindowRect(s.popup, &wr);
-                int vis = VisibleItems();
-                s.top += sp.y < wr.CenterPoint().y ? -vis : vis;
-                s.top = std::clamp(s.top, 0, std::max(0, int(s.items.size()) - vis));
-                SyncListBar();
-            }
-            s.pressed = true;
-            return 0;
-        }
-        CRect rc;
-        GetClientRect(&rc);
-        CloseUp(false);   // on the field it toggles, elsewhere it cancels
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        ComboState& s = S();
-        if (!s.dropped) return 0;
-        CPoint sp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        ClientToScreen(&sp);
-        bool inList = false;
-        int item = ItemAtScreen(sp, &inList);
-        if (item >= 0 && item != s.hot) {
-            s.hot = item;
-            ::InvalidateRect(s.popup, nullptr, FALSE);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        ComboState& s = S();
-        if (!s.dropped) return 0;
-        bool wasPressed = s.pressed;
-        s.pressed = false;
-        CPoint sp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        ClientToScreen(&sp);
-        bool inList = false;
-        int item = ItemAtScreen(sp, &inList);
-        if (wasPressed && item >= 0) {
-            s.hot = item;
-            CloseUp(true);
-        }
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: OnLButtonDown(pt); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(pt); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(pt); return 0;
     case WM_CAPTURECHANGED:
-        if (ComboStates::Has(self) && S().dropped && GetCapture() != this) CloseUp(false);
+        // Also arrives while the window is being torn down, its state gone.
+        if (ComboStates::Has(m_hWnd) && S().dropped && GetCapture() != this) CloseUp(false);
         return 0;
-    case WM_MOUSEWHEEL: {
-        ComboState& s = S();
-        int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        if (s.dropped) {
-            s.top = std::clamp(s.top - steps * 3, 0, std::max(0, int(s.items.size()) - VisibleItems()));
-            SyncListBar();
-        } else if (steps) {
-            Choose(std::clamp(s.cur - steps, 0, int(s.items.size()) - 1), true);
-        }
-        return 0;
-    }
-    case WM_KEYDOWN:
-        OnKeyDown(UINT(wParam));
-        return 0;
+    case WM_MOUSEWHEEL: OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam)); return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_DOWN || wParam == VK_UP) {
-            if (S().dropped) CloseUp(true);
-            else Drop();
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        OnChar(char16_t(wParam));
+        if (wParam != VK_DOWN && wParam != VK_UP) break;
+        if (S().dropped) CloseUp(true);   // Alt+Up or Alt+Down opens and closes the list
+        else Drop();
         return 0;
-    case WM_SETFOCUS:
-        Invalidate(FALSE);
-        NotifyDialogFocus(this);
-        if (::IsWindow(self)) NotifyParent(this, CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        if (S().dropped) CloseUp(false);
-        if (!::IsWindow(self)) return 0;
-        Invalidate(FALSE);
-        NotifyParent(this, CBN_KILLFOCUS);
-        return 0;
+    case WM_CHAR: OnChar(char16_t(wParam)); return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_KILLFOCUS: OnKillFocus(); return 0;
     case WM_ENABLE:
         if (!wParam && S().dropped) CloseUp(false);
         Invalidate(FALSE);
         return 0;
-    case WM_GETTEXT: {
-        ComboState& s = S();
-        return CopyTextOut(s.cur >= 0 ? s.items[std::size_t(s.cur)] : CString(), wParam, lParam);
-    }
-    case WM_GETTEXTLENGTH: {
-        ComboState& s = S();
-        return s.cur >= 0 ? LRESULT(s.items[std::size_t(s.cur)].size()) : 0;
-    }
-    case WM_SETTEXT:
-        // A drop-down list shows only its items.
-        return CB_ERR;
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING: {
-        ComboState& s = S();
-        auto* t = reinterpret_cast<const char16_t*>(lParam);
-        CString text = t ? CString(t) : CString();
-        int at;
-        if (message == CB_ADDSTRING) {
-            at = int(s.items.size());
-            if (GetStyle() & CBS_SORT) {
-                at = 0;
-                while (at < int(s.items.size()) && CompareNoCase(s.items[std::size_t(at)], text) <= 0) ++at;
-            }
-        } else {
-            at = int(std::intptr_t(wParam));
-            if (at < 0 || at > int(s.items.size())) at = int(s.items.size());
-        }
-        s.items.insert(s.items.begin() + at, text);
-        s.data.insert(s.data.begin() + at, 0);
-        if (s.cur >= at) ++s.cur;
-        if (s.popup) ::InvalidateRect(s.popup, nullptr, FALSE);
-        return at;
-    }
-    case CB_DELETESTRING: {
-        ComboState& s = S();
-        int i = int(std::intptr_t(wParam));
-        if (i < 0 || i >= int(s.items.size())) return CB_ERR;
-        s.items.erase(s.items.begin() + i);
-        s.data.erase(s.data.begin() + i);
-        if (s.cur == i) s.cur = -1;
-        else if (s.cur > i) --s.cur;
-        if (s.hot >= int(s.items.size())) s.hot = -1;
-        Invalidate(FALSE);
-        return LRESULT(s.items.size());
-    }
-    case CB_RESETCONTENT: {
-        ComboState& s = S();
-        if (s.dropped) CloseUp(false);
-        s.items.clear();
-        s.data.clear();
-        s.cur = s.hot = -1;
-        s.top = 0;
-        Invalidate(FALSE);
-        return 0;
-    }
-    case CB_GETCOUNT:
-        return LRESULT(S().items.size());
-    case CB_GETCURSEL:
-        return S().cur;
-    case CB_SETCURSEL: {
-        ComboState& s = S();
-        int i = int(std::intptr_t(wParam));
-        if (i < 0 || i >= int(s.items.size())) {
-            s.cur = -1;
-            Invalidate(FALSE);
-            return CB_ERR;
-        }
-        ShowSelection(i);
-        return i;
-    }
-    case CB_GETLBTEXT: {
-        ComboState& s = S();
-        int i = int(std::intptr_t(wParam));
-        auto* buf = reinterpret_cast<char16_t*>(lParam);
-        if (i < 0 || i >= int(s.items.size()) || !buf) return CB_ERR;
-        const CString& t = s.items[std::size_t(i)];
-        std::copy(t.begin(), t.end(), buf);
-        buf[t.size()] = 0;
-        return LRESULT(t.size());
-    }
-    case CB_GETLBTEXTLEN: {
-        ComboState& s = S();
-        int i = int(std::intptr_t(wParam));
-        if (i < 0 || i >= int(s.items.size())) return CB_ERR;
-        return LRESULT(s.items[std::size_t(i)].size());
-    }
+    case WM_GETTEXT: return CopyTextOut(SelectedText(), wParam, lParam);
+    case WM_GETTEXTLENGTH: return LRESULT(SelectedText().size());
+    case WM_SETTEXT: return CB_ERR;   // a drop-down list shows only its items
+    case CB_ADDSTRING: return OnAddString(text());
+    case CB_INSERTSTRING: return OnInsertString(index, text());
+    case CB_DELETESTRING: return OnDeleteString(index);
+    case CB_RESETCONTENT: OnResetContent(); return 0;
+    case CB_GETCOUNT: return LRESULT(S().items.size());
+    case CB_GETCURSEL: return S().cur;
+    case CB_SETCURSEL: return OnSetCurSel(index);
+    case CB_GETLBTEXT: return OnGetLBText(index, reinterpret_cast<char16_t*>(lParam));
+    case CB_GETLBTEXTLEN:
+        if (index < 0 || index >= int(S().items.size())) return CB_ERR;
+        return LRESULT(S().items[std::size_t(index)].size());
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
-    case CB_SELECTSTRING: {
-        ComboState& s = S();
-        auto* t = reinterpret_cast<const char16_t*>(lParam);
-        CString key = t ? CString(t) : CString();
-        int n = int(s.items.size());
-        int start = int(std::intptr_t(wParam));
-        if (start < -1 || start >= n) start = -1;
-        for (int k = 1; k <= n; ++k) {
-            int i = (start + k) % n;
-            const CString& item = s.items[std::size_t(i)];
-            bool hit = message == CB_FINDSTRINGEXACT ? CompareNoCase(item, key) == 0 : StartsWithNoCase(item, key);
-            if (!hit) continue;
-            if (message == CB_SELECTSTRING) ShowSelection(i);
-            return i;
-        }
-        return CB_ERR;
-    }
+    case CB_SELECTSTRING: return OnFindString(message, index, text());
     case CB_SHOWDROPDOWN:
         if (wParam) Drop();
         else CloseUp(false);
         return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return S().dropped;
-    case CB_GETITEMHEIGHT:
-        return ItemHeight();
-    case CB_GETDROPPEDCONTROLRECT: {
-        auto* r = reinterpret_cast<CRect*>(lParam);
-        if (!r) return CB_ERR;
-        CRect wr;
-        GetWindowRect(&wr);
-        *r = CRect(wr.left, wr.top, wr.right, wr.top + std::max(S().droppedHeight, wr.Height()));
-        return TRUE;
-    }
-    case WM_NCDESTROY: {
-        if (ComboStates::Has(self)) {
-            HWND popup = S().popup;
-            if (popup) ::DestroyWindow(popup);
-        }
-        ComboStates::Drop(self);
-        break;
-    }
-    default:
-        break;
+    case CB_GETDROPPEDSTATE: return S().dropped;
+    case CB_GETITEMHEIGHT: return ItemHeight();
+    case CB_GETDROPPEDCONTROLRECT: return OnGetDroppedControlRect(reinterpret_cast<CRect*>(lParam));
+    case WM_NCDESTROY: OnNcDestroy(); break;
+    default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CComboBox::OnCreate(const CREATESTRUCT* cs) {
+    S().droppedHeight = cs ? cs->cy : 0;
+    FitFieldHeight();
+    return 0;
+}
+
+UINT CComboBox::OnGetDlgCode(const MSG* msg) const {
+    UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (S().dropped && !(msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB)) code |= DLGC_WANTALLKEYS;
+    return code;
+}
+
+void CComboBox::OnLButtonDown(CPoint pt) {
+    ComboState& s = S();
+    if (!s.dropped) {
+        WindowAliveGuard alive(this);
+        if (GetFocus() != this) {
+            SetFocus();
+            if (!alive.Alive()) return;
+        }
+        Drop();
+        if (alive.Alive()) S().pressed = true;
+        return;
+    }
+    CPoint sp = pt;
+    ClientToScreen(&sp);
+    bool inList = false;
+    int item = ItemAtScreen(sp, &inList);
+    if (!inList) {
+        CloseUp(false);   // on the field it toggles, elsewhere it cancels
+        return;
+    }
+    if (item >= 0) {
+        s.hot = item;
+        EnsureHotVisible();
+    } else {
+        // The list's edge or scroll area: page the way the press points.
+        CRect wr;
+        ::GetWindowRect(s.popup, &wr);
+        int vis = VisibleItems();
+        s.top += sp.y < wr.CenterPoint().y ? -vis : vis;
+        s.top = std::clamp(s.top, 0, std::max(0, int(s.items.size()) - vis));
+        SyncListBar();
+    }
+    s.pressed = true;
+}
+
+void CComboBox::OnMouseMove(CPoint pt) {
+    ComboState& s = S();
+    if (!s.dropped) return;
+    ClientToScreen(&pt);
+    bool inList = false;
+    int item = ItemAtScreen(pt, &inList);
+    if (item >= 0 && item != s.hot) {
+        s.hot = item;
+        ::InvalidateRect(s.popup, nullptr, FALSE);
+    }
+}
+
+void CComboBox::OnLButtonUp(CPoint pt) {
+    ComboState& s = S();
+    if (!s.dropped) return;
+    bool wasPressed = s.pressed;
+    s.pressed = false;
+    ClientToScreen(&pt);
+    bool inList = false;
+    int item = ItemAtScreen(pt, &inList);
+    if (wasPressed && item >= 0) {
+        s.hot = item;
+        CloseUp(true);
+    }
+}
+
+void CComboBox::OnMouseWheel(int delta) {
+    ComboState& s = S();
+    int steps = delta / WHEEL_DELTA;
+    if (s.dropped) {
+        s.top = std::clamp(s.top - steps * 3, 0, std::max(0, int(s.items.size()) - VisibleItems()));
+        SyncListBar();
+    } else if (steps) {
+        Choose(std::clamp(s.cur - steps, 0, int(s.items.size()) - 1), true);
+    }
+}
+
+void CComboBox::OnSetFocus() {
+    WindowAliveGuard alive(this);
+    Invalidate(FALSE);
+    NotifyDialogFocus(this);
+    if (alive.Alive()) NotifyParent(this, CBN_SETFOCUS);
+}
+
+void CComboBox::OnKillFocus() {
+    WindowAliveGuard alive(this);
+    if (S().dropped) CloseUp(false);
+    if (!alive.Alive()) return;
+    Invalidate(FALSE);
+    NotifyParent(this, CBN_KILLFOCUS);
+}
+
+CString CComboBox::SelectedText() const {
+    const ComboState& s = S();
+    return s.cur >= 0 ? s.items[std::size_t(s.cur)] : CString();
+}
+
+LRESULT CComboBox::OnAddString(const char16_t* t) {
+    ComboState& s = S();
+    CString text = t ? CString(t) : CString();
+    int at = int(s.items.size());
+    if (GetStyle() & CBS_SORT) {
+        at = 0;
+        while (at < int(s.items.size()) && CompareNoCase(s.items[std::size_t(at)], text) <= 0) ++at;
+    }
+    return InsertItem(at, text);
+}
+
+LRESULT CComboBox::OnInsertString(int at, const char16_t* t) {
+    int n = int(S().items.size());
+    if (at < 0 || at > n) at = n;
+    return InsertItem(at, t ? CString(t) : CString());
+}
+
+int CComboBox::InsertItem(int at, const CString& text) {
+    ComboState& s = S();
+    s.items.insert(s.items.begin() + at, text);
+    s.data.insert(s.data.begin() + at, 0);
+    if (s.cur >= at) ++s.cur;
+    if (s.popup) ::InvalidateRect(s.popup, nullptr, FALSE);
+    return at;
+}
+
+LRESULT CComboBox::OnDeleteString(int i) {
+    ComboState& s = S();
+    if (i < 0 || i >= int(s.items.size())) return CB_ERR;
+    s.items.erase(s.items.begin() + i);
+    s.data.erase(s.data.begin() + i);
+    if (s.cur == i) s.cur = -1;
+    else if (s.cur > i) --s.cur;
+    if (s.hot >= int(s.items.size())) s.hot = -1;
+    Invalidate(FALSE);
+    return LRESULT(s.items.size());
+}
+
+void CComboBox::OnResetContent() {
+    ComboState& s = S();
+    if (s.dropped) CloseUp(false);
+    s.items.clear();
+    s.data.clear();
+    s.cur = s.hot = -1;
+    s.top = 0;
+    Invalidate(FALSE);
+}
+
+LRESULT CComboBox::OnSetCurSel(int i) {
+    ComboState& s = S();
+    if (i < 0 || i >= int(s.items.size())) {
+        s.cur = -1;
+        Invalidate(FALSE);
+        return CB_ERR;
+    }
+    ShowSelection(i);
+    return i;
+}
+
+LRESULT CComboBox::OnGetLBText(int i, char16_t* buf) const {
+    const ComboState& s = S();
+    if (i < 0 || i >= int(s.items.size()) || !buf) return CB_ERR;
+    const CString& t = s.items[std::size_t(i)];
+    std::copy(t.begin(), t.end(), buf);
+    buf[t.size()] = 0;
+    return LRESULT(t.size());
+}
+
+// CB_FINDSTRING, CB_FINDSTRINGEXACT and CB_SELECTSTRING: the search starts
+// after `start` and wraps round.
+LRESULT CComboBox::OnFindString(UINT message, int start, const char16_t* t) {
+    const ComboState& s = S();
+    CString key = t ? CString(t) : CString();
+    int n = int(s.items.size());
+    if (start < -1 || start >= n) start = -1;
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        const CString& item = s.items[std::size_t(i)];
+        bool hit = message == CB_FINDSTRINGEXACT ? CompareNoCase(item, key) == 0 : StartsWithNoCase(item, key);
+        if (!hit) continue;
+        if (message == CB_SELECTSTRING) ShowSelection(i);
+        return i;
+    }
+    return CB_ERR;
+}
+
+LRESULT CComboBox::OnGetDroppedControlRect(CRect* r) const {
+    if (!r) return CB_ERR;
+    CRect wr;
+    GetWindowRect(&wr);
+    *r = CRect(wr.left, wr.top, wr.right, wr.top + std::max(S().droppedHeight, wr.Height()));
+    return TRUE;
+}
+
+void CComboBox::OnNcDestroy() {
+    if (ComboStates::Has(m_hWnd)) {
+        HWND popup = S().popup;
+        if (popup) ::DestroyWindow(popup);
+    }
+    ComboStates::Drop(m_hWnd);
 }
 
 void CComboBox::OnKeyDown(UINT vk) {
@@ -555,15 +560,12 @@ void CComboBox::OnChar(char16_t ch) {
 // ---------------------------------------------------------------- painting
 
 void CComboBox::OnPaint() {
-    CPaintDC dc(this);
+    FieldPaint paint(this, true);
+    CDC& dc = paint.dc;
     ComboState& s = S();
-    CRect rc;
-    GetClientRect(&rc);
-    CDCStateScope keep(dc);
-    dc.SelectObject(ControlFont(this));
-    bool enabled = IsWindowEnabled() != FALSE;
-    CRect inner = rc;
-    COLORREF textColour = PaintFieldBackground(this, dc, &inner, true);
+    const CRect& inner = paint.inner;
+    bool enabled = paint.enabled;
+    COLORREF textColour = paint.textColour;
     CRect btn = ButtonRect();
     CRect text(inner.left + 1, inner.top + 1, btn.left - 1, inner.bottom - 1);
     bool focused = GetFocus() == this && !s.dropped;

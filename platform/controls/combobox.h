@@ -56,6 +56,26 @@ private:
     int VisibleItems() const;
     void EnsureHotVisible();
     void SyncListBar();
+    // Handlers, named after their messages.
+    LRESULT OnCreate(const CREATESTRUCT* cs);
+    UINT OnGetDlgCode(const MSG* msg) const;
+    void OnLButtonDown(CPoint pt);
+    void OnMouseMove(CPoint pt);
+    void OnLButtonUp(CPoint pt);
+    void OnMouseWheel(int delta);
+    void OnSetFocus();
+    void OnKillFocus();
+    LRESULT OnAddString(const char16_t* text);
+    LRESULT OnInsertString(int index, const char16_t* text);
+    LRESULT OnDeleteString(int index);
+    void OnResetContent();
+    LRESULT OnSetCurSel(int index);
+    LRESULT OnGetLBText(int index, char16_t* buffer) const;
+    LRESULT OnFindString(UINT message, int startAfter, const char16_t* text);
+    LRESULT OnGetDroppedControlRect(CRect* rect) const;
+    void OnNcDestroy();
+    int InsertItem(int at, const CString& text);
+    CString SelectedText() const;
     void OnKeyDown(UINT vk);
     void OnChar(char16_t ch);
     void OnPaint();

@@ -9,6 +9,7 @@
 #include "platform/controls/static.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 CFont* ControlFont(const CWnd* ctrl) {
     if (ctrl && ctrl->m_hWnd) {
@@ -43,11 +44,12 @@ void FillWithBrush(CDC& dc, const CRect& rect, HBRUSH brush) {
 }
 
 bool NotifyParent(CWnd* ctrl, WORD code) {
-    HWND self = ctrl->m_hWnd;
+    WindowAliveGuard alive(ctrl);
+    HWND self = alive.Handle();
     HWND parent = ::GetParent(self);
     if (!parent) return true;
     ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(self), code), reinterpret_cast<LPARAM>(self));
-    return ::IsWindow(self) != FALSE;
+    return alive.Alive();
 }
 
 bool IsKeyDown(UINT vk) { return (::GetKeyState(int(vk)) & 0x8000) != 0; }
@@ -59,6 +61,14 @@ LRESULT CopyTextOut(const CString& text, WPARAM wParam, LPARAM lParam) {
     std::copy_n(text.data(), n, buf);
     buf[n] = 0;
     return LRESULT(n);
+}
+
+FieldPaint::FieldPaint(CWnd* ctrl, bool sunkenEdge, bool editable) : dc(ctrl), m_keep(dc) {
+    ctrl->GetClientRect(&client);
+    dc.SelectObject(ControlFont(ctrl));
+    enabled = ctrl->IsWindowEnabled() != FALSE;
+    inner = client;
+    textColour = PaintFieldBackground(ctrl, dc, &inner, sunkenEdge, editable);
 }
 
 COLORREF PaintFieldBackground(CWnd* ctrl, CDC& dc, CRect* inner, bool sunkenEdge, bool editable) {

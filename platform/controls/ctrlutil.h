@@ -48,6 +48,27 @@ LRESULT CopyTextOut(const CString& text, WPARAM wParam, LPARAM lParam);
 // (the static ones when disabled or read-only), draws the sunken edge when
 // asked, fills the inside (*inner on return). Returns the text colour.
 COLORREF PaintFieldBackground(CWnd* ctrl, CDC& dc, CRect* inner, bool sunkenEdge, bool editable = true);
+// The common start of painting a field control (edit box, combo box,
+// date-time picker): the paint context, its state kept for the scope, the
+// control's font selected, the background and the edge painted.
+class FieldPaint {
+public:
+    FieldPaint(CWnd* ctrl, bool sunkenEdge, bool editable = true);
+    FieldPaint(const FieldPaint&) = delete;
+    FieldPaint& operator=(const FieldPaint&) = delete;
+
+    CPaintDC dc;
+
+private:
+    CDCStateScope m_keep;   // after dc: restores it before it ends
+
+public:
+    CRect client;          // the whole client area
+    CRect inner;           // inside the edge
+    COLORREF textColour;   // grey when disabled
+    bool enabled;
+};
+
 // A small push face (the combo box's drop button, the spin buttons): raised,
 // or flat with a shadow frame while pressed.
 void PaintPushFace(CDC& dc, const CRect& rect, bool pressed);

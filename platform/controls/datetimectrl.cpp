@@ -8,6 +8,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 namespace {
 enum class Kind { Literal, Hour24, Hour12, Minute, Second, DayName, DayAbbr, Day, MonthName, MonthAbbr, Month, Year4, Year2, AmPm };
@@ -131,6 +132,7 @@ struct DateTimeState {
     int typed = 0;               // digits typed into the selected field
     int typedValue = 0;
     int spinPressed = 0;         // 1 up, 2 down
+    bool spinInside = true;      // the pointer is on the pressed spin button
 };
 using DateTimeStates = ControlStateTable<DateTimeState>;
 
@@ -186,8 +188,18 @@ CString CDateTimeCtrl::GetDisplayText() const {
     DateTimeState& s = S();
     CivilTime c = ToLocalCivil(s.time);
     CString out;
-    for (const Field& f : s.fields) out += FieldText(f, c);
+    for (std::size_t i = 0; i < s.fields.size(); ++i) out += ShownFieldText(i, c);
     return out;
+}
+
+// A year being typed shows its digits as they come; the time changes only
+// when the year is complete.
+CString CDateTimeCtrl::ShownFieldText(std::size_t field, const CivilTime& c) const {
+    const DateTimeState& s = S();
+    const Field& f = s.fields[field];
+    bool typingHere = s.typed && !s.editable.empty() && s.editable[std::size_t(s.sel)] == int(field);
+    if (typingHere && f.kind == Kind::Year4) return Num(s.typedValue, s.typed);
+    return FieldText(f, c);
 }
 
 int CDateTimeCtrl::GetFieldCount() const { return int(S().editable.size()); }
@@ -217,8 +229,8 @@ std::vector<CRect> CDateTimeCtrl::Layout(std::vector<CString>* texts) const {
     CivilTime c = ToLocalCivil(s.time);
     std::vector<CRect> rects;
     int x = rc.left + 4;
-    for (const Field& f : s.fields) {
-        CString t = FieldText(f, c);
+    for (std::size_t i = 0; i < s.fields.size(); ++i) {
+        CString t = ShownFieldText(i, c);
         CSize e = dc.GetTextExtent(t);
         int top = rc.top + (rc.Height() - e.cy) / 2;
         rects.emplace_back(x, top, x + e.cx, top + e.cy);
@@ -322,7 +334,7 @@ void CDateTimeCtrl::TypeDigit(int d) {
         // A year is taken when all four digits are there.
         if (count == 4) {
             s.typed = 0;
-            Apply(fi, v);
+            TakeYear(fi, v);
         }
         Invalidate(FALSE);
         return;
@@ -343,7 +355,15 @@ void CDateTimeCtrl::FinishTyping() {
     int fi = s.editable[std::size_t(s.sel)];
     int v = s.typedValue;
     s.typed = 0;
-    if (s.fields[std::size_t(fi)].kind == Kind::Year4) Apply(fi, v);
+    if (s.fields[std::size_t(fi)].kind == Kind::Year4) TakeYear(fi, v);
+    Invalidate(FALSE);
+}
+
+// A typed year outside what the picker holds is refused audibly, and the
+// field shows the year it keeps.
+void CDateTimeCtrl::TakeYear(int field, int year) {
+    if (!Apply(field, year)) MessageBeep(0);
+    Invalidate(FALSE);
 }
 
 void CDateTimeCtrl::SelectField(int editable) {
@@ -369,94 +389,27 @@ void CDateTimeCtrl::Notify() {
 // ---------------------------------------------------------------- messages
 
 LRESULT CDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND self = m_hWnd;
     switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case DTM_SETSYSTEMTIME: {
-        auto* t = reinterpret_cast<const std::int64_t*>(lParam);
-        if (wParam != GDT_VALID || !t || *t < kMin32 || *t > kMax32) return FALSE;
-        DateTimeState& s = S();
-        s.time = *t;
-        s.typed = 0;
-        Invalidate(FALSE);
-        return TRUE;
-    }
-    case DTM_GETSYSTEMTIME: {
-        auto* t = reinterpret_cast<std::int64_t*>(lParam);
-        if (t) *t = S().time;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case DTM_SETSYSTEMTIME: return OnSetSystemTime(DWORD(wParam), reinterpret_cast<const std::int64_t*>(lParam));
+    case DTM_GETSYSTEMTIME:
+        if (auto* t = reinterpret_cast<std::int64_t*>(lParam)) *t = S().time;
         return GDT_VALID;
-    }
-    case DTM_SETFORMAT: {
-        auto* f = reinterpret_cast<const char16_t*>(lParam);
-        S().format = f ? CString(f) : CString();
-        Parse();
-        Invalidate(FALSE);
-        return TRUE;
-    }
-    case WM_KEYDOWN: {
-        DateTimeState& s = S();
-        switch (wParam) {
-        case VK_LEFT: SelectField(s.sel - 1); break;
-        case VK_RIGHT: SelectField(s.sel + 1); break;
-        case VK_HOME: SelectField(0); break;
-        case VK_END: SelectField(int(s.editable.size()) - 1); break;
-        case VK_UP: Step(+1); break;
-        case VK_DOWN: Step(-1); break;
-        default: break;
-        }
-        return 0;
-    }
+    case DTM_SETFORMAT: OnSetFormat(reinterpret_cast<const char16_t*>(lParam)); return TRUE;
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam)); return 0;
     case WM_CHAR:
         if (wParam >= u'0' && wParam <= u'9') TypeDigit(int(wParam - u'0'));
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != this) {
-            ::SetFocus(self);
-            if (!::IsWindow(self)) return 0;
-        }
-        CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        DateTimeState& s = S();
-        if (GetSpinRect(true).PtInRect(pt) || GetSpinRect(false).PtInRect(pt)) {
-            bool up = GetSpinRect(true).PtInRect(pt);
-            s.spinPressed = up ? 1 : 2;
-            SetCapture();
-            Step(up ? +1 : -1);
-            Invalidate(FALSE);
-            return 0;
-        }
-        // The field nearest to the press.
-        std::vector<CRect> rects = Layout(nullptr);
-        int best = -1, bestDist = 1 << 30;
-        for (std::size_t i = 0; i < s.editable.size(); ++i) {
-            const CRect& r = rects[std::size_t(s.editable[i])];
-            int d = pt.x < r.left ? r.left - pt.x : pt.x >= r.right ? pt.x - r.right + 1 : 0;
-            if (d < bestDist) {
-                bestDist = d;
-                best = int(i);
-            }
-        }
-        if (best >= 0) SelectField(best);
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        if (S().spinPressed) {
-            S().spinPressed = 0;
-            if (GetCapture() == this) ::ReleaseCapture();
-            Invalidate(FALSE);
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (DateTimeStates::Has(self) && S().spinPressed) {
-            S().spinPressed = 0;
-            Invalidate(FALSE);
-        }
+    case WM_LBUTTONDBLCLK: OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(); return 0;
+    case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_TIMER:
+        if (wParam != kSpinRepeatTimer) break;
+        OnSpinRepeat();
         return 0;
     case WM_SETFOCUS:
         Invalidate(FALSE);
@@ -466,32 +419,119 @@ LRESULT CDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         FinishTyping();
         Invalidate(FALSE);
         return 0;
-    case WM_ENABLE:
-        Invalidate(FALSE);
-        return 0;
-    case WM_GETTEXT:
-        return CopyTextOut(GetDisplayText(), wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return LRESULT(GetDisplayText().size());
-    case WM_NCDESTROY:
-        DateTimeStates::Drop(self);
-        break;
-    default:
-        break;
+    case WM_ENABLE: Invalidate(FALSE); return 0;
+    case WM_GETTEXT: return CopyTextOut(GetDisplayText(), wParam, lParam);
+    case WM_GETTEXTLENGTH: return LRESULT(GetDisplayText().size());
+    case WM_NCDESTROY: DateTimeStates::Drop(m_hWnd); break;
+    default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-void CDateTimeCtrl::OnPaint() {
-    CPaintDC dc(this);
+LRESULT CDateTimeCtrl::OnSetSystemTime(DWORD flag, const std::int64_t* t) {
+    if (flag != GDT_VALID || !t || *t < kMin32 || *t > kMax32) return FALSE;
     DateTimeState& s = S();
-    CRect rc;
-    GetClientRect(&rc);
-    CDCStateScope keep(dc);
-    dc.SelectObject(ControlFont(this));
-    bool enabled = IsWindowEnabled() != FALSE;
-    CRect inner = rc;
-    COLORREF textColour = PaintFieldBackground(this, dc, &inner, !(GetExStyle() & WS_EX_CLIENTEDGE));
+    s.time = *t;
+    s.typed = 0;
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+void CDateTimeCtrl::OnSetFormat(const char16_t* format) {
+    S().format = format ? CString(format) : CString();
+    Parse();
+    Invalidate(FALSE);
+}
+
+void CDateTimeCtrl::OnKeyDown(UINT vk) {
+    DateTimeState& s = S();
+    switch (vk) {
+    case VK_LEFT: SelectField(s.sel - 1); break;
+    case VK_RIGHT: SelectField(s.sel + 1); break;
+    case VK_HOME: SelectField(0); break;
+    case VK_END: SelectField(int(s.editable.size()) - 1); break;
+    case VK_UP: Step(+1); break;
+    case VK_DOWN: Step(-1); break;
+    default: break;
+    }
+}
+
+void CDateTimeCtrl::OnLButtonDown(CPoint pt) {
+    if (GetFocus() != this) {
+        WindowAliveGuard alive(this);
+        SetFocus();
+        if (!alive.Alive()) return;
+    }
+    DateTimeState& s = S();
+    if (GetSpinRect(true).PtInRect(pt) || GetSpinRect(false).PtInRect(pt)) {
+        bool up = GetSpinRect(true).PtInRect(pt);
+        s.spinPressed = up ? 1 : 2;
+        s.spinInside = true;
+        SetCapture();
+        // Held, the button steps again after a pause, then quickly.
+        SetTimer(kSpinRepeatTimer, kSpinFirstRepeatMs, nullptr);
+        Step(up ? +1 : -1);
+        Invalidate(FALSE);
+        return;
+    }
+    // The field nearest to the press.
+    std::vector<CRect> rects = Layout(nullptr);
+    int best = -1, bestDist = 1 << 30;
+    for (std::size_t i = 0; i < s.editable.size(); ++i) {
+        const CRect& r = rects[std::size_t(s.editable[i])];
+        int d = pt.x < r.left ? r.left - pt.x : pt.x >= r.right ? pt.x - r.right + 1 : 0;
+        if (d < bestDist) {
+            bestDist = d;
+            best = int(i);
+        }
+    }
+    if (best >= 0) SelectField(best);
+}
+
+// A held spin button repeats only while the pointer is on it, and shows
+// itself pressed only then.
+void CDateTimeCtrl::OnMouseMove(CPoint pt) {
+    DateTimeState& s = S();
+    if (!s.spinPressed) return;
+    bool inside = GetSpinRect(s.spinPressed == 1).PtInRect(pt) != FALSE;
+    if (inside == s.spinInside) return;
+    s.spinInside = inside;
+    Invalidate(FALSE);
+}
+
+void CDateTimeCtrl::OnSpinRepeat() {
+    DateTimeState& s = S();
+    if (!s.spinPressed) {
+        KillTimer(kSpinRepeatTimer);
+        return;
+    }
+    SetTimer(kSpinRepeatTimer, kSpinRepeatMs, nullptr);
+    if (s.spinInside) Step(s.spinPressed == 1 ? +1 : -1);
+}
+
+void CDateTimeCtrl::OnLButtonUp() {
+    if (!S().spinPressed) return;
+    KillTimer(kSpinRepeatTimer);
+    S().spinPressed = 0;
+    if (GetCapture() == this) ::ReleaseCapture();
+    Invalidate(FALSE);
+}
+
+void CDateTimeCtrl::OnCaptureChanged() {
+    // Also arrives while the window is being torn down, its state gone.
+    if (!DateTimeStates::Has(m_hWnd) || !S().spinPressed) return;
+    KillTimer(kSpinRepeatTimer);
+    S().spinPressed = 0;
+    Invalidate(FALSE);
+}
+
+void CDateTimeCtrl::OnPaint() {
+    FieldPaint paint(this, !(GetExStyle() & WS_EX_CLIENTEDGE));
+    CDC& dc = paint.dc;
+    DateTimeState& s = S();
+    const CRect& inner = paint.inner;
+    bool enabled = paint.enabled;
+    COLORREF textColour = paint.textColour;
     std::vector<CString> texts;
     std::vector<CRect> rects = Layout(&texts);
     CRect up = GetSpinRect(true), down = GetSpinRect(false);
@@ -509,7 +549,7 @@ void CDateTimeCtrl::OnPaint() {
     // The spin buttons.
     for (int k = 0; k < 2; ++k) {
         CRect b = k == 0 ? up : down;
-        bool pressed = s.spinPressed == k + 1;
+        bool pressed = s.spinPressed == k + 1 && s.spinInside;
         PaintPushFace(dc, b, pressed);
         COLORREF arrow = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
         CPoint c = b.CenterPoint();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/timefmt.h"
 #include "platform/controls/ctrlconst.h"
 #include "platform/win/wnd.h"
 
@@ -54,6 +55,20 @@ private:
     bool Apply(int fieldIndex, int value);
     void SelectField(int editable);
     void Notify();
+    // Handlers, named after their messages.
+    LRESULT OnSetSystemTime(DWORD flag, const std::int64_t* time);
+    void OnSetFormat(const char16_t* format);
+    void OnKeyDown(UINT vk);
+    void OnLButtonDown(CPoint pt);
+    void OnLButtonUp();
+    void OnMouseMove(CPoint pt);
+    void OnSpinRepeat();   // WM_TIMER of a held spin button
+    static constexpr UINT_PTR kSpinRepeatTimer = 1;
+    static constexpr UINT kSpinFirstRepeatMs = 400;
+    static constexpr UINT kSpinRepeatMs = 50;
+    void OnCaptureChanged();
     void OnPaint();
     std::vector<CRect> Layout(std::vector<CString>* texts) const;
+    CString ShownFieldText(std::size_t field, const CivilTime& civil) const;
+    void TakeYear(int field, int year);
 };

@@ -2,10 +2,10 @@
 
 #include "platform/controls/combobox.h"
 #include "platform/controls/ctrlutil.h"
-#include "platform/controls/datetimectrl.h"
 #include "platform/controls/msgbox.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 // ---------------------------------------------------------------- application dialog colours
 
@@ -61,101 +61,6 @@ bool GetDialogColors(COLORREF* background, COLORREF* text) {
     return c.set;
 }
 
-// ---------------------------------------------------------------- data exchange
-
-HWND CDataExchange::PrepareCtrl(int id) {
-    HWND h = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
-    if (!h) Fail();
-    return h;
-}
-
-void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
-    if (control.m_hWnd) return;
-    HWND h = pDX->PrepareCtrl(id);
-    if (h) control.SubclassWindow(h);
-}
-
-void DDX_Text(CDataExchange* pDX, int id, CString& value) {
-    HWND h = pDX->PrepareCtrl(id);
-    if (!h) return;
-    CWnd* w = CWnd::FromHandle(h);
-    if (pDX->m_bSaveAndValidate) value = w->GetWindowText();
-    else w->SetWindowText(value);
-}
-
-void DDX_Text(CDataExchange* pDX, int id, int& value) {
-    HWND h = pDX->PrepareCtrl(id);
-    if (!h) return;
-    CWnd* w = CWnd::FromHandle(h);
-    if (!pDX->m_bSaveAndValidate) {
-        w->SetWindowText(FromUtf8(std::to_string(value)));
-        return;
-    }
-    std::string s = ToUtf8(w->GetWindowText());
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || (end && *end && *end != ' ') || v < INT32_MIN || v > INT32_MAX) {
-        // A number that does not read is kept out of the member, and the
-        // user is sent back to the box.
-        pDX->Fail();
-        ::SetFocus(h);
-        return;
-    }
-    value = int(v);
-}
-
-void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
-    HWND h = pDX->PrepareCtrl(id);
-    if (!h) return;
-    if (pDX->m_bSaveAndValidate) {
-        LRESULT sel = ::SendMessage(h, CB_GETCURSEL, 0, 0);
-        value.clear();
-        if (sel != CB_ERR) {
-            LRESULT n = ::SendMessage(h, CB_GETLBTEXTLEN, WPARAM(sel), 0);
-            if (n > 0) {
-                CString buf(std::size_t(n) + 1, u'\0');
-                ::SendMessage(h, CB_GETLBTEXT, WPARAM(sel), reinterpret_cast<LPARAM>(buf.data()));
-                buf.resize(std::size_t(n));
-                value = buf;
-            }
-        }
-    } else {
-        ::SendMessage(h, CB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(value.c_str()));
-    }
-}
-
-void DDX_DateTimeCtrl(CDataExchange* pDX, int id, std::int64_t& value) {
-    HWND h = pDX->PrepareCtrl(id);
-    if (!h) return;
-    auto* dtp = dynamic_cast<CDateTimeCtrl*>(CWnd::FromHandle(h));
-    if (!dtp) {
-        pDX->Fail();
-        return;
-    }
-    if (pDX->m_bSaveAndValidate) value = dtp->GetTime();
-    else dtp->SetTime(value);
-}
-
-void DDX_DateTimeCtrl(CDataExchange* pDX, int id, std::int32_t& value) {
-    std::int64_t v = value;
-    DDX_DateTimeCtrl(pDX, id, v);
-    // The picker only holds times that fit in 32 bits.
-    if (pDX->m_bSaveAndValidate && v >= INT32_MIN && v <= INT32_MAX) value = std::int32_t(v);
-}
-
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
-    HWND h = pDX->PrepareCtrl(id);
-    if (!h) return;
-    if (pDX->m_bSaveAndValidate) value = int(::SendMessage(h, BM_GETCHECK, 0, 0));
-    else ::SendMessage(h, BM_SETCHECK, WPARAM(value), 0);
-}
-
-void DDX_Check(CDataExchange* pDX, int id, bool& value) {
-    int v = value ? BST_CHECKED : BST_UNCHECKED;
-    DDX_Check(pDX, id, v);
-    value = v != BST_UNCHECKED;
-}
-
 // ---------------------------------------------------------------- creation and runs
 
 const DialogTemplate* CDialog::GetTemplate() const {
@@ -192,6 +97,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, CWnd* owner) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), 0);
 
+    WindowAliveGuard alive(this);
     HWND self = m_hWnd;
     for (const DialogItemTemplate& item : tmpl.controls) {
         CRect ip = DialogUnitsToPixels(item.place, m_baseUnits);
@@ -205,7 +111,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, CWnd* owner) {
         HWND h = ::CreateWindowEx(ex, item.className.c_str(), item.text.c_str(), cs, ip.left, ip.top, ip.Width(),
                                   ip.Height(), self, reinterpret_cast<HMENU>(std::intptr_t(item.id)),
                                   AfxGetInstanceHandle(), nullptr);
-        if (!::IsWindow(self)) return FALSE;
+        if (!alive.Alive()) return FALSE;
         if (!h) continue;   // an unknown class leaves its place empty, as a missing control would
         ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), 0);
         for (const CString& s : item.items) ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
@@ -215,7 +121,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, CWnd* owner) {
 
     CWnd* first = GetNextDlgTabItem(nullptr);
     BOOL setFocus = BOOL(SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0));
-    if (!::IsWindow(self)) return FALSE;
+    if (!alive.Alive()) return FALSE;
     if (setFocus && !m_bEnded) {
         // The control may have changed during initialisation.
         if (CWnd* f = GetNextDlgTabItem(nullptr)) FocusControl(f);
@@ -439,10 +345,11 @@ CWnd* CDialog::GetNextDlgTabItem(CWnd* ctrl, BOOL previous) const {
 
 void CDialog::FocusControl(CWnd* ctrl) {
     if (!ctrl) return;
-    HWND h = ctrl->m_hWnd;
+    WindowAliveGuard alive(ctrl);
+    HWND h = alive.Handle();
     ::SetFocus(h);
-    if (::IsWindow(h) && (DlgCode(h) & DLGC_HASSETSEL)) ::SendMessage(h, EM_SETSEL, 0, -1);
-    if (::IsWindow(h)) UpdateDefaultButtonLook(ctrl);
+    if (alive.Alive() && (DlgCode(h) & DLGC_HASSETSEL)) ::SendMessage(h, EM_SETSEL, 0, -1);
+    if (alive.Alive()) UpdateDefaultButtonLook(ctrl);
 }
 
 void CDialog::UpdateDefaultButtonLook(CWnd* focus) {
@@ -494,8 +401,9 @@ BOOL CDialog::IsDialogMessage(MSG* msg) {
     while (ctrl && ctrl != this && ctrl->GetParent() != this) ctrl = ctrl->GetParent();
     if (ctrl == this) ctrl = nullptr;
     UINT vk = UINT(msg->wParam);
+    WindowAliveGuard alive(this);
     UINT code = DlgCode(msg->hwnd, vk, msg);
-    if (!::IsWindow(m_hWnd)) return TRUE;
+    if (!alive.Alive()) return TRUE;
     switch (vk) {
     case VK_TAB:
         if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return FALSE;

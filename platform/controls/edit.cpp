@@ -6,6 +6,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_alive.h"
 
 struct EditState {
     CString text;
@@ -18,8 +19,9 @@ struct EditState {
     int undoCaret = 0;
     bool canUndo = false;
     bool modified = false;
-    int limit = 30000;
+    int limit = -1;      // what typing and pasting may fill; -1: the style's default
     bool selecting = false;
+    CPoint dragPoint;    // where the selecting pointer last was
     int desiredX = -1;   // kept across Up/Down
     int barMax = -1, barPage = -1, barPos = -1;
     bool vbar = false;   // created with WS_VSCROLL
@@ -53,9 +55,11 @@ EditState& CEdit::S() const { return EditStates::Of(m_hWnd); }
 bool CEdit::Multi() const { return (GetStyle() & ES_MULTILINE) != 0; }
 
 void CEdit::GetSel(int& start, int& end) const {
-    LRESULT r = ::SendMessage(m_hWnd, EM_GETSEL, 0, 0);
-    start = LOWORD(std::uintptr_t(r));
-    end = HIWORD(std::uintptr_t(r));
+    // Through the out-parameters: the packed result only holds 16-bit positions.
+    DWORD a = 0, b = 0;
+    ::SendMessage(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    start = int(a);
+    end = int(b);
 }
 void CEdit::SetSel(int start, int end, BOOL) { ::SendMessage(m_hWnd, EM_SETSEL, WPARAM(start), LPARAM(end)); }
 void CEdit::ReplaceSel(const char16_t* text, BOOL canUndo) {
@@ -76,217 +80,268 @@ BOOL CEdit::SetReadOnly(BOOL readOnly) { return BOOL(SendMessage(EM_SETREADONLY,
 // ---------------------------------------------------------------- messages
 
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND self = m_hWnd;
     switch (message) {
-    case WM_GETDLGCODE: {
-        UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (Multi()) {
-            code |= DLGC_WANTALLKEYS;
-            if (auto* m = reinterpret_cast<MSG*>(lParam); m && m->message == WM_KEYDOWN) {
-                // Enter belongs to the dialog unless the edit wants it; Esc
-                // and Tab always do.
-                if ((m->wParam == VK_RETURN && !(GetStyle() & ES_WANTRETURN)) || m->wParam == VK_ESCAPE ||
-                    m->wParam == VK_TAB)
-                    code &= ~DLGC_WANTALLKEYS;
-            }
-        }
-        return code;
-    }
-    case WM_CREATE: {
-        // The creation text (a template's) is the first content.
-        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        S().vbar = cs && (cs->style & WS_VSCROLL);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            WindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cs->lpszName));
-        return 0;
-    }
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT: {
-        EditState& s = S();
-        auto* t = reinterpret_cast<const char16_t*>(lParam);
-        s.text = t ? CString(t) : CString();
-        if (!Multi()) {
-            auto br = s.text.find_first_of(u"\r\n");
-            if (br != CString::npos) s.text.resize(br);
-        }
-        s.anchor = s.caret = 0;
-        s.scrollX = 0;
-        s.firstLine = 0;
-        s.canUndo = false;
-        s.modified = false;
-        UpdateScrollBar();
-        Invalidate(FALSE);
-        return TRUE;
-    }
-    case WM_GETTEXT:
-        return CopyTextOut(S().text, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return LRESULT(S().text.size());
-    case WM_KEYDOWN:
-        OnKeyDown(UINT(wParam));
-        return 0;
-    case WM_CHAR:
-        OnChar(char16_t(wParam));
-        return 0;
+    case WM_GETDLGCODE: return OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_CREATE: return OnCreate(reinterpret_cast<const CREATESTRUCT*>(lParam));
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: return OnSetText(reinterpret_cast<const char16_t*>(lParam));
+    case WM_GETTEXT: return CopyTextOut(S().text, wParam, lParam);
+    case WM_GETTEXTLENGTH: return LRESULT(S().text.size());
+    case WM_KEYDOWN: OnKeyDown(UINT(wParam)); return 0;
+    case WM_CHAR: OnChar(char16_t(wParam)); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), message == WM_LBUTTONDBLCLK);
         return 0;
-    case WM_MOUSEMOVE: {
-        EditState& s = S();
-        if (s.selecting) {
-            s.caret = CharFromPoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-            EnsureCaretVisible();
-            Invalidate(FALSE);
-        }
+    case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(); return 0;
+    case WM_TIMER:
+        if (wParam != kAutoScrollTimer) break;
+        OnAutoScroll();
         return 0;
-    }
-    case WM_LBUTTONUP:
-        if (S().selecting) {
-            S().selecting = false;
-            if (GetCapture() == this) ::ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (EditStates::Has(self)) S().selecting = false;
-        return 0;
-    case WM_SETFOCUS:
-        Invalidate(FALSE);
-        NotifyDialogFocus(this);
-        if (::IsWindow(self)) NotifyParent(this, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        Invalidate(FALSE);
-        NotifyParent(this, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        Invalidate(FALSE);
-        return 0;
-    case WM_SIZE:
-        UpdateScrollBar();
-        Invalidate(FALSE);
-        return 0;
-    case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), short(HIWORD(wParam)));
-        return 0;
+    case WM_MBUTTONDOWN: OnMButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_CAPTURECHANGED: OnCaptureChanged(); return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_KILLFOCUS: OnKillFocus(); return 0;
+    case WM_ENABLE: Invalidate(FALSE); return 0;
+    case WM_SIZE: OnSize(); return 0;
+    case WM_VSCROLL: OnVScroll(LOWORD(wParam), short(HIWORD(wParam))); return 0;
     case WM_MOUSEWHEEL:
-        if (Multi()) {
-            int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-            for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-            return 0;
-        }
-        break;
-    case WM_COPY:
-        CopySelection();
+        if (!Multi()) break;
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
-    case WM_CUT:
-        if (GetStyle() & ES_READONLY) return 0;
-        CopySelection();
-        DeleteSelection();
-        return 0;
-    case WM_PASTE:
-        PasteClipboard();
-        return 0;
-    case WM_CLEAR:
-        if (!(GetStyle() & ES_READONLY)) DeleteSelection();
-        return 0;
+    case WM_COPY: CopySelection(); return 0;
+    case WM_CUT: OnCut(); return 0;
+    case WM_PASTE: PasteClipboard(); return 0;
+    case WM_CLEAR: OnClear(); return 0;
     case WM_UNDO:
-    case EM_UNDO: {
-        EditState& s = S();
-        if (!s.canUndo) return FALSE;
-        std::swap(s.text, s.undoText);
-        std::swap(s.anchor, s.undoAnchor);
-        std::swap(s.caret, s.undoCaret);
-        s.anchor = std::min<int>(s.anchor, int(s.text.size()));
-        s.caret = std::min<int>(s.caret, int(s.text.size()));
-        Changed();
-        return TRUE;
-    }
-    case EM_CANUNDO:
-        return S().canUndo;
-    case EM_EMPTYUNDOBUFFER:
-        S().canUndo = false;
-        return 0;
-    case EM_GETSEL: {
-        EditState& s = S();
-        DWORD a = DWORD(std::min(s.anchor, s.caret)), b = DWORD(std::max(s.anchor, s.caret));
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
-        return LRESULT(MAKELPARAM(int(a), int(b)));
-    }
-    case EM_SETSEL: {
-        EditState& s = S();
-        int n = int(s.text.size());
-        int a = int(std::intptr_t(wParam)), b = int(lParam);
-        if (a < 0) {
-            s.anchor = s.caret;   // -1 takes the selection away
-        } else {
-            if (b < 0 || b > n) b = n;
-            s.anchor = std::clamp(a, 0, n);
-            s.caret = std::clamp(b, 0, n);
-        }
-        EnsureCaretVisible();
-        Invalidate(FALSE);
-        return 0;
-    }
-    case EM_REPLACESEL: {
-        auto* t = reinterpret_cast<const char16_t*>(lParam);
-        Insert(t ? CString(t) : CString(), wParam != 0);
-        return 0;
-    }
-    case EM_GETMODIFY:
-        return S().modified;
-    case EM_SETMODIFY:
-        S().modified = wParam != 0;
-        return 0;
+    case EM_UNDO: return OnUndo();
+    case EM_CANUNDO: return S().canUndo;
+    case EM_EMPTYUNDOBUFFER: S().canUndo = false; return 0;
+    case EM_GETSEL: return OnGetSel(reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case EM_SETSEL: OnSetSel(int(std::intptr_t(wParam)), int(lParam)); return 0;
+    case EM_REPLACESEL: OnReplaceSel(reinterpret_cast<const char16_t*>(lParam), wParam != 0); return 0;
+    case EM_GETMODIFY: return S().modified;
+    case EM_SETMODIFY: S().modified = wParam != 0; return 0;
     case EM_LIMITTEXT:
-        S().limit = wParam ? int(std::min<WPARAM>(wParam, 0x7FFFFFFE)) : 0x7FFFFFFE;
+        S().limit = wParam ? int(std::min<WPARAM>(wParam, WPARAM(kNoTextLimit))) : kNoTextLimit;
         return 0;
-    case EM_GETLINECOUNT:
-        return LRESULT(Layout().size());
-    case EM_GETFIRSTVISIBLELINE:
-        return Multi() ? S().firstLine : 0;
-    case EM_LINEINDEX: {
-        auto lines = Layout();
-        int l = int(std::intptr_t(wParam));
-        if (l < 0) l = LineOf(lines, S().caret);
-        return l < int(lines.size()) ? lines[std::size_t(l)].start : -1;
-    }
-    case EM_LINEFROMCHAR: {
-        int p = int(std::intptr_t(wParam));
-        if (p < 0) p = S().caret;
-        return LineOf(Layout(), p);
-    }
-    case EM_LINELENGTH: {
-        auto lines = Layout();
-        int l = LineOf(lines, int(std::intptr_t(wParam)) < 0 ? S().caret : int(wParam));
-        return lines[std::size_t(l)].end - lines[std::size_t(l)].start;
-    }
-    case EM_SETREADONLY:
-        ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
-        Invalidate(FALSE);
-        return TRUE;
+    case EM_GETLINECOUNT: return LRESULT(Layout().size());
+    case EM_GETFIRSTVISIBLELINE: return Multi() ? S().firstLine : 0;
+    case EM_LINEINDEX: return OnLineIndex(int(std::intptr_t(wParam)));
+    case EM_LINEFROMCHAR: return OnLineFromChar(int(std::intptr_t(wParam)));
+    case EM_LINELENGTH: return OnLineLength(int(std::intptr_t(wParam)));
+    case EM_SETREADONLY: return OnSetReadOnly(wParam != 0);
     case EM_SCROLLCARET:
         EnsureCaretVisible();
         Invalidate(FALSE);
         return TRUE;
-    case WM_NCDESTROY:
-        EditStates::Drop(self);
-        break;
-    default:
-        break;
+    case WM_NCDESTROY: EditStates::Drop(m_hWnd); break;
+    default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+UINT CEdit::OnGetDlgCode(const MSG* msg) {
+    UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (!Multi()) return code;
+    code |= DLGC_WANTALLKEYS;
+    if (msg && msg->message == WM_KEYDOWN) {
+        // Enter belongs to the dialog unless the edit wants it; Esc and Tab
+        // always do.
+        if ((msg->wParam == VK_RETURN && !(GetStyle() & ES_WANTRETURN)) || msg->wParam == VK_ESCAPE ||
+            msg->wParam == VK_TAB)
+            code &= ~DLGC_WANTALLKEYS;
+    }
+    return code;
+}
+
+LRESULT CEdit::OnCreate(const CREATESTRUCT* cs) {
+    // The creation text (a template's) is the first content.
+    S().vbar = cs && (cs->style & WS_VSCROLL);
+    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) OnSetText(cs->lpszName);
+    return 0;
+}
+
+LRESULT CEdit::OnSetText(const char16_t* text) {
+    EditState& s = S();
+    s.text = text ? CString(text) : CString();
+    if (!Multi()) {
+        auto br = s.text.find_first_of(u"\r\n");
+        if (br != CString::npos) s.text.resize(br);
+    }
+    s.anchor = s.caret = 0;
+    s.scrollX = 0;
+    s.firstLine = 0;
+    s.canUndo = false;
+    s.modified = false;
+    UpdateScrollBar();
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+void CEdit::OnMouseMove(CPoint pt) {
+    EditState& s = S();
+    if (!s.selecting) return;
+    s.dragPoint = pt;
+    s.caret = CharFromPoint(pt);
+    EnsureCaretVisible();
+    Invalidate(FALSE);
+    // Past the text's edge the selection goes on growing, and the text
+    // scrolling, while the pointer holds still there.
+    CRect fr = FormatRect();
+    bool outside = Multi() ? (pt.y < fr.top || pt.y >= fr.bottom) : (pt.x < fr.left || pt.x >= fr.right);
+    if (outside) SetTimer(kAutoScrollTimer, kAutoScrollMs, nullptr);
+    else KillTimer(kAutoScrollTimer);
+}
+
+void CEdit::OnAutoScroll() {
+    EditState& s = S();
+    if (!s.selecting) {
+        KillTimer(kAutoScrollTimer);
+        return;
+    }
+    s.caret = CharFromPoint(s.dragPoint);
+    EnsureCaretVisible();
+    Invalidate(FALSE);
+}
+
+void CEdit::OnLButtonUp() {
+    KillTimer(kAutoScrollTimer);
+    if (!S().selecting) return;
+    S().selecting = false;
+    if (GetCapture() == this) ::ReleaseCapture();
+    OfferPrimary();
+}
+
+// A middle click pastes the selected text of any program (the PRIMARY
+// selection) where it is clicked.
+void CEdit::OnMButtonDown(CPoint pt) {
+    if (GetFocus() != this) {
+        WindowAliveGuard alive(this);
+        SetFocus();
+        if (!alive.Alive()) return;
+    }
+    if ((GetStyle() & ES_READONLY) || !IsWindowEnabled()) return;
+    CString t;
+    Backend* b = GetBackend();
+    if (!b || !b->GetPrimaryText(&t)) return;
+    MoveCaret(CharFromPoint(pt), false);
+    Insert(t, true, true);
+}
+
+// Selecting text by hand makes it the PRIMARY selection, as every program
+// on the display does; a password is never offered.
+void CEdit::OfferPrimary() {
+    EditState& s = S();
+    int lo = std::min(s.anchor, s.caret), hi = std::max(s.anchor, s.caret);
+    if (lo == hi || (GetStyle() & ES_PASSWORD)) return;
+    if (Backend* b = GetBackend()) b->SetPrimaryText(s.text.substr(std::size_t(lo), std::size_t(hi - lo)));
+}
+
+void CEdit::OnCaptureChanged() {
+    // Also arrives while the window is being torn down, its state gone.
+    if (!EditStates::Has(m_hWnd)) return;
+    S().selecting = false;
+    KillTimer(kAutoScrollTimer);
+}
+
+void CEdit::OnSetFocus() {
+    WindowAliveGuard alive(this);
+    Invalidate(FALSE);
+    NotifyDialogFocus(this);
+    if (alive.Alive()) NotifyParent(this, EN_SETFOCUS);
+}
+
+void CEdit::OnKillFocus() {
+    Invalidate(FALSE);
+    NotifyParent(this, EN_KILLFOCUS);
+}
+
+void CEdit::OnSize() {
+    UpdateScrollBar();
+    Invalidate(FALSE);
+}
+
+void CEdit::OnMouseWheel(int delta) {
+    int lines = -delta / WHEEL_DELTA * 3;
+    for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
+void CEdit::OnCut() {
+    if (GetStyle() & ES_READONLY) return;
+    CopySelection();
+    DeleteSelection();
+}
+
+void CEdit::OnClear() {
+    if (!(GetStyle() & ES_READONLY)) DeleteSelection();
+}
+
+BOOL CEdit::OnUndo() {
+    EditState& s = S();
+    if (!s.canUndo) return FALSE;
+    std::swap(s.text, s.undoText);
+    std::swap(s.anchor, s.undoAnchor);
+    std::swap(s.caret, s.undoCaret);
+    s.anchor = std::min<int>(s.anchor, int(s.text.size()));
+    s.caret = std::min<int>(s.caret, int(s.text.size()));
+    Changed();
+    return TRUE;
+}
+
+LRESULT CEdit::OnGetSel(DWORD* start, DWORD* end) const {
+    EditState& s = S();
+    DWORD a = DWORD(std::min(s.anchor, s.caret)), b = DWORD(std::max(s.anchor, s.caret));
+    if (start) *start = a;
+    if (end) *end = b;
+    return LRESULT(MAKELPARAM(int(a), int(b)));
+}
+
+void CEdit::OnSetSel(int a, int b) {
+    EditState& s = S();
+    int n = int(s.text.size());
+    if (a < 0) {
+        s.anchor = s.caret;   // -1 takes the selection away
+    } else {
+        if (b < 0 || b > n) b = n;
+        s.anchor = std::clamp(a, 0, n);
+        s.caret = std::clamp(b, 0, n);
+    }
+    EnsureCaretVisible();
+    Invalidate(FALSE);
+}
+
+void CEdit::OnReplaceSel(const char16_t* text, bool canUndo) {
+    Insert(text ? CString(text) : CString(), canUndo, false);
+}
+
+LRESULT CEdit::OnLineIndex(int line) const {
+    auto lines = Layout();
+    if (line < 0) line = LineOf(lines, S().caret);
+    return line < int(lines.size()) ? lines[std::size_t(line)].start : -1;
+}
+
+LRESULT CEdit::OnLineFromChar(int pos) const { return LineOf(Layout(), pos < 0 ? S().caret : pos); }
+
+LRESULT CEdit::OnLineLength(int pos) const {
+    auto lines = Layout();
+    int l = LineOf(lines, pos < 0 ? S().caret : pos);
+    return lines[std::size_t(l)].end - lines[std::size_t(l)].start;
+}
+
+LRESULT CEdit::OnSetReadOnly(bool readOnly) {
+    ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
+    Invalidate(FALSE);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- keys
 
 void CEdit::OnKeyDown(UINT vk) {
     if (!IsWindowEnabled()) return;   // a disabled box may keep the focus, never the keys
+    WindowAliveGuard alive(this);     // copying and pasting notify the parent
     EditState& s = S();
     bool shift = IsKeyDown(VK_SHIFT);
     bool ctrl = IsKeyDown(VK_CONTROL);
@@ -376,7 +431,7 @@ void CEdit::OnKeyDown(UINT vk) {
         else if (shift) PasteClipboard();
         break;
     case VK_RETURN:
-        if (Multi() && !(GetStyle() & ES_READONLY)) Insert(u"\r\n", true);
+        if (Multi() && !(GetStyle() & ES_READONLY)) Insert(u"\r\n", true, true);
         break;
     default:
         if (ctrl && !shift) {
@@ -396,7 +451,11 @@ void CEdit::OnKeyDown(UINT vk) {
         }
         break;
     }
-    if (!keepX && ::IsWindow(m_hWnd) && EditStates::Has(m_hWnd)) S().desiredX = -1;
+    if (!alive.Alive()) return;
+    if (!keepX) S().desiredX = -1;
+    // Shift with a movement key, or Ctrl+A, selected something new.
+    if (std::make_pair(std::min(s.anchor, s.caret), std::max(s.anchor, s.caret)) != std::make_pair(lo, hi))
+        OfferPrimary();
 }
 
 void CEdit::OnChar(char16_t ch) {
@@ -408,16 +467,16 @@ void CEdit::OnChar(char16_t ch) {
     CString t(1, ch);
     if (style & ES_UPPERCASE) t[0] = (ch >= u'a' && ch <= u'z') ? char16_t(ch - 32) : ch;
     if (style & ES_LOWERCASE) t[0] = (ch >= u'A' && ch <= u'Z') ? char16_t(ch + 32) : ch;
-    Insert(t, true);
+    Insert(t, true, true);
 }
 
 // ---------------------------------------------------------------- mouse
 
 void CEdit::OnLButtonDown(CPoint pt, bool dbl) {
-    HWND self = m_hWnd;
     if (GetFocus() != this) {
-        ::SetFocus(self);
-        if (!::IsWindow(self)) return;
+        WindowAliveGuard alive(this);
+        SetFocus();
+        if (!alive.Alive()) return;
     }
     EditState& s = S();
     int pos = CharFromPoint(pt);
@@ -483,7 +542,24 @@ void CEdit::SaveUndo() {
     s.canUndo = true;
 }
 
-bool CEdit::Insert(CString t, bool undoable) {
+int CEdit::InputLimit() const {
+    int limit = S().limit;
+    if (limit >= 0) return limit;
+    // A multi-line box holds whatever is typed or pasted (record texts have
+    // no length of their own); a one-line box keeps the customary bound.
+    return Multi() ? kNoTextLimit : kDefaultLineLimit;
+}
+
+bool CEdit::RefuseInput() {
+    // Refused input is never dropped silently: the user hears it, the parent
+    // is told.
+    MessageBeep(0);
+    WindowAliveGuard alive(this);
+    NotifyParent(this, EN_MAXTEXT);
+    return alive.Alive();
+}
+
+bool CEdit::Insert(CString t, bool undoable, bool byUser) {
     EditState& s = S();
     if (!Multi()) {
         auto br = t.find_first_of(u"\r\n");
@@ -505,13 +581,13 @@ bool CEdit::Insert(CString t, bool undoable) {
         t = n;
     }
     int lo = std::min(s.anchor, s.caret), hi = std::max(s.anchor, s.caret);
-    int room = s.limit - (int(s.text.size()) - (hi - lo));
+    // What the program sets is never cut; limits hold against the user only.
+    int room = byUser ? InputLimit() - (int(s.text.size()) - (hi - lo)) : kNoTextLimit;
     if (room < int(t.size())) {
         t.resize(std::size_t(std::max(0, room)));
-        NotifyParent(this, EN_MAXTEXT);
-        if (!::IsWindow(m_hWnd)) return false;
+        if (!RefuseInput()) return false;
     }
-    if (!Multi() && !(GetStyle() & ES_AUTOHSCROLL)) {
+    if (byUser && !Multi() && !(GetStyle() & ES_AUTOHSCROLL)) {
         // Without sideways scrolling the text must fit the box: take as much
         // as fits and refuse the rest.
         CString before = s.text.substr(0, std::size_t(lo));
@@ -532,8 +608,7 @@ bool CEdit::Insert(CString t, bool undoable) {
         }
         if (n < t.size()) {
             t.resize(n);
-            NotifyParent(this, EN_MAXTEXT);
-            if (!::IsWindow(m_hWnd)) return false;
+            if (!RefuseInput()) return false;
         }
     }
     if (t.empty() && lo == hi) return false;
@@ -581,7 +656,7 @@ void CEdit::PasteClipboard() {
     CString t;
     Backend* b = GetBackend();
     if (!b || !b->GetClipboardText(&t)) return;
-    Insert(t, true);
+    Insert(t, true, true);
 }
 
 int CEdit::PrevChar(int pos) const {
@@ -789,16 +864,12 @@ void CEdit::UpdateScrollBar() {
 // ---------------------------------------------------------------- painting
 
 void CEdit::OnPaint() {
-    CPaintDC dc(this);
+    FieldPaint paint(this, false, !(GetStyle() & ES_READONLY));
+    CDC& dc = paint.dc;
     EditState& s = S();
-    CRect rc;
-    GetClientRect(&rc);
-    CDCStateScope keep(dc);
-    dc.SelectObject(ControlFont(this));
-    bool enabled = IsWindowEnabled() != FALSE;
-    bool readOnly = (GetStyle() & ES_READONLY) != 0;
-    CRect all = rc;
-    COLORREF textColour = PaintFieldBackground(this, dc, &all, false, !readOnly);
+    const CRect& rc = paint.client;
+    bool enabled = paint.enabled;
+    COLORREF textColour = paint.textColour;
     CRect fr = FormatRect();
     dc.IntersectClipRect(CRect(fr.left - 1, rc.top, fr.right + 1, rc.bottom));
     dc.SetBkMode(TRANSPARENT);

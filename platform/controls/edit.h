@@ -6,9 +6,16 @@
 //
 // The caret is a one-pixel bar at the caret position, drawn while the edit
 // has the focus. Selection: mouse drag, Shift with the movement keys,
-// double click for a word, Ctrl+A for all. Ctrl+C/X/V and Ctrl+Z (one level
-// of undo, which a second undo takes back). A disabled or read-only edit
-// takes the static colours; disabled text is grey.
+// double click for a word, Ctrl+A for all; a selection made by hand is
+// offered as the display's PRIMARY selection, and a middle click pastes
+// that. Ctrl+C/X/V and Ctrl+Z (one level of undo, which a second undo takes
+// back). A disabled or read-only edit takes the static colours; disabled
+// text is grey.
+//
+// Length: text the program sets is never cut; a multi-line edit takes any
+// length typed or pasted; a one-line edit stops typing and pasting at its
+// limit (kDefaultLineLimit or SetLimitText), and what it refuses beeps and
+// sends EN_MAXTEXT.
 //
 // Index: creation and API · messages · keys · mouse · editing · layout ·
 // painting.
@@ -18,6 +25,11 @@
 #include "platform/win/wnd.h"
 
 struct EditState;
+
+// Typing and pasting stop here in a one-line edit unless SetLimitText says
+// otherwise; a multi-line edit and the program's own text have no bound.
+constexpr int kDefaultLineLimit = 30000;
+constexpr int kNoTextLimit = 0x7FFFFFFE;
 
 class CEdit : public CWnd {
 public:
@@ -63,6 +75,32 @@ private:
     int VisibleLines() const;
     int TextWidth(int from, int to) const;
 
+    // Handlers, named after their messages.
+    UINT OnGetDlgCode(const MSG* msg);
+    LRESULT OnCreate(const CREATESTRUCT* cs);
+    LRESULT OnSetText(const char16_t* text);
+    void OnMouseMove(CPoint pt);
+    void OnLButtonUp();
+    void OnAutoScroll();   // WM_TIMER while a drag selects past the edge
+    static constexpr UINT_PTR kAutoScrollTimer = 1;
+    static constexpr UINT kAutoScrollMs = 50;
+    void OnMButtonDown(CPoint pt);
+    void OfferPrimary();
+    void OnCaptureChanged();
+    void OnSetFocus();
+    void OnKillFocus();
+    void OnSize();
+    void OnMouseWheel(int delta);
+    void OnCut();
+    void OnClear();
+    BOOL OnUndo();
+    LRESULT OnGetSel(DWORD* start, DWORD* end) const;
+    void OnSetSel(int start, int end);
+    void OnReplaceSel(const char16_t* text, bool canUndo);
+    LRESULT OnLineIndex(int line) const;
+    LRESULT OnLineFromChar(int pos) const;
+    LRESULT OnLineLength(int pos) const;
+    LRESULT OnSetReadOnly(bool readOnly);
     void OnKeyDown(UINT vk);
     void OnChar(char16_t ch);
     void OnLButtonDown(CPoint pt, bool dbl);
@@ -70,7 +108,10 @@ private:
     void OnPaint();
 
     void MoveCaret(int pos, bool extend);
-    bool Insert(CString text, bool user);
+    // byUser: typed or pasted, so the length and width limits apply.
+    bool Insert(CString text, bool undoable, bool byUser);
+    int InputLimit() const;
+    bool RefuseInput();   // false when the window died on the way
     void DeleteRange(int from, int to);
     void DeleteSelection();
     void SaveUndo();

@@ -52,6 +52,16 @@ void SetKey(UINT vk, bool down) {
 
 bool KeyDown(UINT vk) { return (Sys().keys[vk & 0xFF] & 0x80) != 0; }
 
+// Another client destroyed the window's native window: the user closed it,
+// so it takes the ordinary close path (which saves what must be saved). A
+// window that refuses to close is given a new native window rather than
+// being left running unseen.
+void CloseAfterNativeLoss(WindowRec* r) {
+    HWND h = r->hwnd;
+    SendTo(r, WM_CLOSE, 0, 0);
+    if ((r = Rec(h)) && IsTopLevel(r)) RenewNativeWindow(r);
+}
+
 WindowRec* TopLevelByNative(NativeWindowId id) {
     for (HWND h : Sys().topLevels)
         if (WindowRec* r = Rec(h); r && r->native == id) return r;
@@ -280,6 +290,9 @@ bool RouteRawEvent(const RawEvent& e, MSG* out) {
     }
     case RawEventKind::CloseRequest:
         if (WindowRec* r = TopLevelByNative(e.window)) PostMessage(r->hwnd, WM_CLOSE, 0, 0);
+        return false;
+    case RawEventKind::NativeDestroyed:
+        if (WindowRec* r = TopLevelByNative(e.window)) CloseAfterNativeLoss(r);
         return false;
     case RawEventKind::Expose:
         if (WindowRec* r = TopLevelByNative(e.window)) MarkDirty(r, e.rect);

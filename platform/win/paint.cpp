@@ -418,6 +418,13 @@ void CWnd::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CRect* cl
 
 // ---------------------------------------------------------------- the screen
 
+BOOL MessageBeep(UINT) {
+    Backend* b = GetBackend();
+    if (!b) return FALSE;
+    b->Beep();
+    return TRUE;
+}
+
 COLORREF GetScreenPixel(int x, int y) {
     if (!SysReady()) return CLR_INVALID;
     WinSys& s = Sys();

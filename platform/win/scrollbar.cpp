@@ -89,13 +89,20 @@ void UpdateVisibility(WindowRec* r, int bar, bool disableNoScroll) {
     UpdateNonClient(r);
 }
 
-void DrawArrow(CDC& dc, const CRect& box, int direction, bool enabled) {
+void DrawArrow(CDC& dc, const CRect& box, int direction, bool enabled, bool pressed) {
     // direction: 0 up, 1 down, 2 left, 3 right.
     CRect b = box;
     dc.FillSolidRect(b, GetSysColor(COLOR_BTNFACE));
-    dc.DrawEdge(&b, EDGE_RAISED, BF_RECT);
+    if (pressed) {
+        // Flat with a shadow frame, the arrow a pixel lower right.
+        CBrush shadow(GetSysColor(COLOR_BTNSHADOW));
+        dc.FrameRect(b, &shadow);
+    } else {
+        dc.DrawEdge(&b, EDGE_RAISED, BF_RECT);
+    }
     COLORREF c = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     CPoint m = box.CenterPoint();
+    if (pressed) m.Offset(1, 1);
     int n = std::max(2, std::min(box.Width(), box.Height()) / 4);
     // Row i of the triangle from its tip: 2i + 1 pixels wide.
     for (int i = 0; i < n; ++i) {
@@ -151,8 +158,9 @@ void DrawScrollBars(WindowRec* r, CDC& dc) {
         if (l.bar.IsRectEmpty()) continue;
         bool enabled = r->bars[bar].enabled && l.hasThumb;
         dc.FillSolidRect(l.track, GetSysColor(COLOR_SCROLLBAR));
-        DrawArrow(dc, l.arrow1, l.vertical ? 0 : 2, enabled);
-        DrawArrow(dc, l.arrow2, l.vertical ? 1 : 3, enabled);
+        int held = r->bars[bar].pressedArrow;
+        DrawArrow(dc, l.arrow1, l.vertical ? 0 : 2, enabled, held == int(SB_LINEUP));
+        DrawArrow(dc, l.arrow2, l.vertical ? 1 : 3, enabled, held == int(SB_LINEDOWN));
         if (l.hasThumb) {
             CRect t = l.thumb;
             dc.FillSolidRect(t, GetSysColor(COLOR_BTNFACE));
@@ -186,6 +194,16 @@ void TrackScrollBar(WindowRec* r, int bar, CPoint screenPt) {
         send(UINT(part), 0);
         ::SetTimer(h, kRepeatTimer, kFirstRepeatMs, nullptr);
     }
+    // A held arrow shows its pressed face while the pointer is on it.
+    bool arrow = part == int(SB_LINEUP) || part == int(SB_LINEDOWN);
+    auto showPressed = [&](bool on) {
+        WindowRec* rr = Rec(h);
+        int want = on && arrow ? part : -1;
+        if (!rr || rr->bars[bar].pressedArrow == want) return;
+        rr->bars[bar].pressedArrow = want;
+        InvalidateNonClient(rr);
+    };
+    showPressed(true);
     CPoint last = p;
     ++s.modalDepth;
     for (;;) {
@@ -209,7 +227,10 @@ void TrackScrollBar(WindowRec* r, int bar, CPoint screenPt) {
         }
         if (m.message == WM_MOUSEMOVE) {
             last = CPoint(m.pt.x - mwo.x, m.pt.y - mwo.y);
-            if (part != kThumbPart) continue;
+            if (part != kThumbPart) {
+                showPressed(ScrollBarHitPart(rr, bar, last) == part);
+                continue;
+            }
             BarLayout l = Layout(rr, bar);
             ScrollBarState& b = rr->bars[bar];
             int trackLen = l.vertical ? l.track.Height() : l.track.Width();
@@ -234,6 +255,7 @@ void TrackScrollBar(WindowRec* r, int bar, CPoint screenPt) {
     }
     --s.modalDepth;
     ::KillTimer(h, kRepeatTimer);
+    showPressed(false);
     if (GetCapture() == h) ReleaseCapture();
     if (WindowRec* rr = Rec(h)) {
         if (part == kThumbPart) {

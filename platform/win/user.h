@@ -169,6 +169,9 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colours);
 // The colour on screen at a point: our windows from their surfaces, the
 // rest from the display. CLR_INVALID off screen.
 COLORREF GetScreenPixel(int x, int y);
+// The warning sound of a refused input (the type is kept for callers; all
+// types sound the same).
+BOOL MessageBeep(UINT type = 0);
 // Writes the screen (as the backend composes it) to a PNG file.
 bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 // The backing surface of a top-level window (window coordinates), or null.

@@ -69,6 +69,24 @@ std::vector<HWND>& SiblingList(WindowRec* r) {
     return Sys().topLevels;
 }
 
+// How the display is to treat a top-level window of these styles.
+NativeWindowFlags NativeFlagsOf(const WindowRec* r) {
+    NativeWindowFlags flags;
+    flags.overrideRedirect = (r->style & WS_POPUP) && (r->exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) &&
+                             !(r->exStyle & WS_EX_APPWINDOW);
+    flags.taskbar = !(r->exStyle & WS_EX_TOOLWINDOW) && (!r->owner || (r->exStyle & WS_EX_APPWINDOW));
+    flags.topmost = (r->exStyle & WS_EX_TOPMOST) != 0;
+    flags.fixedSize = !(r->style & WS_THICKFRAME);
+    if (flags.overrideRedirect) {
+        // A list that drops down takes no activation; a tip stays on top;
+        // other tool popups (palettes) are menus of choices.
+        if (flags.topmost && (r->exStyle & WS_EX_NOACTIVATE)) flags.role = NativeWindowRole::DropDown;
+        else if (flags.topmost) flags.role = NativeWindowRole::Tooltip;
+        else flags.role = NativeWindowRole::PopupMenu;
+    }
+    return flags;
+}
+
 }  // namespace
 
 WinSys& Sys() {
@@ -274,6 +292,18 @@ CRect VisibleClipInSurface(const WindowRec* r, bool clientOnly) {
         clip = clip.intersected(ClientRectOf(p).offset(co.x, co.y));
     }
     return clip.intersected(top->surface->bounds());
+}
+
+void RenewNativeWindow(WindowRec* r) {
+    WinSys& s = Sys();
+    s.backend->DestroyNativeWindow(r->native);
+    r->native = s.backend->CreateNativeWindow(r->rect, NativeFlagsOf(r), r->text);
+    RestackNatives();
+    if (r->style & WS_VISIBLE) {
+        s.backend->ShowNativeWindow(r->native, true);
+        InvalidateNonClient(r);
+        InvalidateRec(r, nullptr, true, true);
+    }
 }
 
 void RestackNatives() {
@@ -483,11 +513,7 @@ HWND CreateRec(CWnd* obj, DWORD exStyle, const char16_t* className, const char16
     } else {
         r->surface = std::make_unique<Surface>(std::max(1, cs.cx), std::max(1, cs.cy),
                                                ToPixel(GetSysColor(COLOR_WINDOW)));
-        NativeWindowFlags flags;
-        flags.overrideRedirect = (style & WS_POPUP) && (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) &&
-                                 !(exStyle & WS_EX_APPWINDOW);
-        flags.taskbar = !(exStyle & WS_EX_TOOLWINDOW) && (!r->owner || (exStyle & WS_EX_APPWINDOW));
-        flags.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+        NativeWindowFlags flags = NativeFlagsOf(r);
         r->native = s.backend->CreateNativeWindow(r->rect, flags, r->text);
         InsertTopLevel(s, hwnd, flags.topmost);
         RestackNatives();

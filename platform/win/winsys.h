@@ -27,6 +27,7 @@ struct ScrollBarState {
     int trackPos = 0;
     bool tracking = false;
     bool enabled = true;
+    int pressedArrow = -1;   // SB_LINEUP or SB_LINEDOWN while held with the pointer on it
 };
 
 struct WindowRec {
@@ -153,6 +154,9 @@ void NotifySizeChanged(WindowRec* r, bool moved, bool sized);
 // SetWindowPos, without asking the display again.
 void TakeNativeRect(WindowRec* r, const CRect& screenRect);
 void RestackNatives();
+// A new native window for a top-level window whose old one another client
+// destroyed, shown, stacked and repainted as the window is.
+void RenewNativeWindow(WindowRec* r);
 void UpdateNonClient(WindowRec* r);           // after style or scroll-bar visibility change
 
 // Painting (paint.cpp).

@@ -97,6 +97,42 @@ TEST_F(Buttons, TickBoxesToggleAndShowTheirMark) {
     }
 }
 
+// The dotted focus rectangle leaves a tick box (and a push button) when the
+// focus moves on, by Tab and by a click elsewhere: one control looks focused.
+TEST_F(Buttons, TheFocusRectangleLeavesWithTheFocus) {
+    t.Add(WC_BUTTON, 10, u"Tick me", WS_TABSTOP | BS_AUTOCHECKBOX, 20, 20, 80, 12);
+    t.Add(WC_BUTTON, 11, u"Push", WS_TABSTOP | BS_PUSHBUTTON, 20, 40, 60, 14);
+    t.Add(WC_EDIT, 12, u"", WS_TABSTOP | WS_BORDER, 20, 60, 80, 14);
+    Open();
+    auto pixels = [&](CWnd* w) {
+        CRect r;
+        w->GetClientRect(&r);
+        std::vector<COLORREF> p;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) p.push_back(PixelIn(w, CPoint(x, y)));
+        return p;
+    };
+    CWnd* edit = dlg.GetDlgItem(12);
+    dlg.GotoDlgCtrl(edit);
+    screen.RunUntilIdle();
+    for (int id : {10, 11}) {
+        CWnd* b = dlg.GetDlgItem(id);
+        SCOPED_TRACE(id);
+        auto unfocused = pixels(b);
+        dlg.GotoDlgCtrl(b);
+        screen.RunUntilIdle();
+        ASSERT_NE(pixels(b), unfocused) << "focused, it shows the rectangle";
+        screen.Key(VK_TAB);
+        EXPECT_NE(CWnd::GetFocus(), b);
+        EXPECT_EQ(pixels(b), unfocused) << "gone after Tab";
+        dlg.GotoDlgCtrl(b);
+        screen.RunUntilIdle();
+        ClickOn(edit);
+        EXPECT_EQ(CWnd::GetFocus(), edit);
+        EXPECT_EQ(pixels(b), unfocused) << "gone after a click elsewhere";
+    }
+}
+
 TEST_F(Buttons, DefaultButtonHasTheDarkFrameAndFollowsTheFocus) {
     t.Add(WC_EDIT, 9, u"", WS_TABSTOP | WS_BORDER, 20, 4, 60, 12);
     t.Add(WC_BUTTON, IDOK, u"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 20, 20, 60, 14);

@@ -215,6 +215,42 @@ TEST_F(Picker, MouseChoosesTheFieldAndTheSpinButtonsStepIt) {
     EXPECT_EQ(p->GetSelectedField(), 2);
 }
 
+// A held spin button steps once, again after 400 ms, then every 50 ms,
+// shows itself pressed while held, and pauses while the pointer is off it.
+TEST_F(Picker, AHeldSpinButtonRepeatsWithThePressedFace) {
+    p->SetTime(Local(2004, 6, 1, 9, 30, 0));
+    SelectField(1);   // minutes
+    CRect up = p->GetSpinRect(true);
+    auto face = [&] {
+        std::vector<COLORREF> px;
+        for (int y = up.top; y < up.bottom; ++y)
+            for (int x = up.left; x < up.right; ++x) px.push_back(PixelIn(p, CPoint(x, y)));
+        return px;
+    };
+    auto released = face();
+    screen.Move(ScreenPoint(p, up.CenterPoint()));
+    screen.Press();
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 31, 0));
+    EXPECT_NE(face(), released) << "pressed face while held";
+    screen.Advance(399);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 31, 0)) << "the usual initial delay";
+    screen.Advance(1);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 32, 0));
+    screen.Advance(200);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 36, 0)) << "then every 50 ms";
+    screen.Move(ScreenPoint(p, CPoint(up.left - 30, up.CenterPoint().y)));
+    screen.Advance(200);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 36, 0)) << "not while the pointer is off the button";
+    EXPECT_EQ(face(), released);
+    screen.Move(ScreenPoint(p, up.CenterPoint()));
+    screen.Advance(50);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 37, 0));
+    screen.Release();
+    screen.Advance(500);
+    EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 37, 0)) << "released, it stops";
+    EXPECT_EQ(face(), released);
+}
+
 TEST_F(Picker, TypedDigitsSetFieldsAndMoveOn) {
     p->SetTime(Local(2004, 6, 1, 9, 30, 0));
     SelectField(0);
@@ -231,6 +267,39 @@ TEST_F(Picker, TypedDigitsSetFieldsAndMoveOn) {
     screen.Type(u"4");
     EXPECT_EQ(p->GetSelectedField(), 6) << "no day starts with 4 and one more digit";
     EXPECT_EQ(p->GetTime(), Local(2010, 6, 4, 23, 7, 59));
+}
+
+// The year field shows each digit as it is typed, on screen and in the
+// text; a year the picker cannot hold is refused with a beep and the field
+// shows the year it keeps.
+TEST_F(Picker, TheYearShowsItsDigitsAsTypedAndRefusesAYearOutOfRange) {
+    p->SetTime(Local(2004, 6, 1, 9, 30, 0));
+    SelectField(6);
+    CRect yearBefore = p->GetFieldRect(6);
+    struct Step {
+        const char16_t* typed;
+        const char* shown;
+    } const steps[] = {{u"2", "09:30:00 Tuesday Jun 01, 2"}, {u"0", "09:30:00 Tuesday Jun 01, 20"},
+                       {u"1", "09:30:00 Tuesday Jun 01, 201"}};
+    for (const Step& st : steps) {
+        screen.Type(st.typed);
+        EXPECT_EQ(ToUtf8(p->GetDisplayText()), st.shown);
+        EXPECT_EQ(p->GetTime(), Local(2004, 6, 1, 9, 30, 0)) << "the time waits for the whole year";
+    }
+    EXPECT_LT(p->GetFieldRect(6).Width(), yearBefore.Width()) << "the field drawn is the digits typed";
+    screen.Type(u"1");
+    EXPECT_EQ(p->GetTime(), Local(2011, 6, 1, 9, 30, 0));
+    EXPECT_EQ(screen.backend().BeepCount(), 0);
+
+    screen.Type(u"2200");   // past what 32-bit seconds hold
+    EXPECT_EQ(p->GetTime(), Local(2011, 6, 1, 9, 30, 0));
+    EXPECT_EQ(ToUtf8(p->GetDisplayText()), "09:30:00 Wednesday Jun 01, 2011");
+    EXPECT_EQ(screen.backend().BeepCount(), 1) << "refused audibly";
+    // Two digits and then away: year 20 is refused the same way.
+    screen.Type(u"20");
+    screen.Key(VK_LEFT);
+    EXPECT_EQ(p->GetTime(), Local(2011, 6, 1, 9, 30, 0));
+    EXPECT_EQ(screen.backend().BeepCount(), 2);
 }
 
 TEST_F(Picker, OnlyTimesThatFitInThirtyTwoBitsAreTaken) {

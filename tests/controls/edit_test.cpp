@@ -140,6 +140,73 @@ TEST_F(Edits, MouseSelectsByDragShiftClickAndDoubleClick) {
     EXPECT_EQ(Sel(e), std::make_pair(6, 10));
 }
 
+// Text selected by hand becomes the PRIMARY selection; a middle click
+// pastes it where it is clicked. The clipboard is left alone.
+TEST_F(Edits, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 14);
+    t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, 10, 30, 200, 14);
+    CEdit* e = Open(1);
+    auto primary = [&] {
+        CString p;
+        return screen.backend().GetPrimaryText(&p) ? p : CString(u"<none>");
+    };
+    screen.backend().SetClipboardText(u"clip");
+    e->SetWindowText(u"alpha beta");
+    e->SetSel(0, 5);
+    EXPECT_EQ(primary(), u"<none>") << "the program's own selection offers nothing";
+    e->SetSel(10, 10);
+    screen.KeyDown(VK_SHIFT);
+    Chord(VK_CONTROL, VK_LEFT);
+    screen.KeyUp(VK_SHIFT);
+    EXPECT_EQ(primary(), u"beta") << "Shift with the keys";
+    CRect rc;
+    e->GetClientRect(&rc);
+    int mid = rc.Height() / 2;
+    screen.Drag(ScreenPoint(e, CPoint(1, mid)), ScreenPoint(e, CPoint(rc.right - 2, mid)));
+    EXPECT_EQ(primary(), u"alpha beta") << "a drag";
+
+    screen.backend().SetPrimaryText(u"X ");
+    screen.Advance(1000);
+    CPoint start = ScreenPoint(e, CPoint(2, mid));
+    screen.Move(start);
+    screen.Press(3);
+    screen.Release(3);
+    EXPECT_EQ(e->GetWindowText(), u"X alpha beta") << "pasted at the click";
+    EXPECT_EQ(Clipboard(), u"clip");
+
+    auto* password = dynamic_cast<CEdit*>(dlg.GetDlgItem(2));
+    password->SetWindowText(u"secret");
+    dlg.GotoDlgCtrl(password);
+    Chord(VK_CONTROL, 'A');
+    EXPECT_EQ(primary(), u"X ") << "a password is never offered";
+}
+
+// Dragging a selection past the bottom keeps scrolling on a timer while
+// the pointer holds still below the box; releasing stops it.
+TEST_F(Edits, ASelectionDraggedPastTheEdgeKeepsScrolling) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | WS_VSCROLL, 10, 10, 120, 40);
+    CEdit* e = Open(1);
+    CString text;
+    for (int i = 0; i < 40; ++i) text += u"line\r\n";
+    e->SetWindowText(text);
+    screen.RunUntilIdle();
+    CRect rc;
+    e->GetClientRect(&rc);
+    screen.Move(ScreenPoint(e, CPoint(1, 3)));
+    screen.Press();
+    screen.Move(ScreenPoint(e, CPoint(5, rc.bottom + 10)));
+    int first = e->GetFirstVisibleLine();
+    int selEnd = Sel(e).second;
+    screen.Advance(250);
+    EXPECT_GE(e->GetFirstVisibleLine(), first + 4) << "five ticks, a line each";
+    EXPECT_GT(Sel(e).second, selEnd) << "the selection grows with it";
+    EXPECT_EQ(Sel(e).first, 0);
+    screen.Release();
+    int stopped = e->GetFirstVisibleLine();
+    screen.Advance(500);
+    EXPECT_EQ(e->GetFirstVisibleLine(), stopped) << "released, it stops";
+}
+
 TEST_F(Edits, WithoutAutoScrollTypingStopsAtTheBoxWidth) {
     t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER, 10, 10, 40, 14);
     t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 30, 40, 14);
@@ -172,6 +239,104 @@ TEST_F(Edits, WithoutAutoScrollTypingStopsAtTheBoxWidth) {
     for (int x = rc.Width() / 2; x < rc.right - 2; ++x)
         inkNearRight |= PixelIn(scrolling, CPoint(x, rc.Height() / 2)) == GetSysColor(COLOR_WINDOWTEXT);
     EXPECT_TRUE(inkNearRight);
+}
+
+namespace {
+// Record-like text: words and line breaks, n characters.
+CString LongText(std::size_t n) {
+    CString t;
+    const CString piece = u"diary entry words \u00e9t\u00e9\r\n";
+    while (t.size() < n) t += piece;
+    t.resize(n);
+    if (!t.empty() && t.back() == u'\r') t.back() = u'x';   // no half line break at the end
+    return t;
+}
+}  // namespace
+
+// A record's text has no length of its own: nothing the program sets or the
+// user pastes into a multi-line box may be cut, and what a one-line box
+// refuses is heard, never silently dropped.
+TEST_F(Edits, LongTextIsKeptWholeAndRefusedInputBeeps) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, 10, 10, 200, 60);
+    t.Add(WC_EDIT, 2, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 80, 200, 14);
+    t.Add(WC_EDIT, 3, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 100, 200, 14);
+    t.Add(WC_EDIT, 4, u"", WS_TABSTOP | WS_BORDER, 10, 120, 30, 14);
+    CEdit* multi = Open(1);
+    ASSERT_NE(multi, nullptr);
+    auto* single = dynamic_cast<CEdit*>(dlg.GetDlgItem(2));
+    auto* limited = dynamic_cast<CEdit*>(dlg.GetDlgItem(3));
+    auto* narrow = dynamic_cast<CEdit*>(dlg.GetDlgItem(4));
+    auto beeps = [&] { return screen.backend().BeepCount(); };
+    auto maxTextNotes = [&](int id) { return dlg.Count(id, EN_MAXTEXT); };
+
+    // Set by the program: read back whole, in both kinds of box.
+    CString forty = LongText(40000);
+    multi->SetWindowText(forty);
+    EXPECT_EQ(multi->GetWindowTextLength(), 40000);
+    EXPECT_TRUE(multi->GetWindowText() == forty);
+    CString line(40000, u'a');
+    single->SetWindowText(line);
+    EXPECT_EQ(single->GetWindowTextLength(), 40000) << "program text is never cut, one-line boxes too";
+    multi->SetWindowText(u"");
+    multi->ReplaceSel(forty.c_str());
+    EXPECT_EQ(multi->GetWindowTextLength(), 40000) << "nor text the program inserts";
+    EXPECT_EQ(beeps(), 0);
+
+    // A 300 KB paste arrives whole; the caret ends after it (beyond 16 bits).
+    CString big = LongText(300000);
+    multi->SetWindowText(u"");
+    screen.backend().SetClipboardText(big);
+    dlg.GotoDlgCtrl(multi);
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(multi->GetWindowTextLength(), 300000);
+    EXPECT_TRUE(multi->GetWindowText() == big);
+    EXPECT_EQ(Sel(multi), std::make_pair(300000, 300000));
+    screen.Type(u"!");
+    EXPECT_EQ(multi->GetWindowTextLength(), 300001) << "typing goes on past any old bound";
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(maxTextNotes(1), 0);
+
+    // A one-line box keeps its bound against the user, audibly.
+    single->SetWindowText(u"");
+    dlg.GotoDlgCtrl(single);
+    screen.backend().SetClipboardText(CString(40000, u'b'));
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(single->GetWindowTextLength(), kDefaultLineLimit);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(maxTextNotes(2), 1);
+
+    // A set limit refuses the next key with a beep, each time.
+    limited->SetLimitText(3);
+    dlg.GotoDlgCtrl(limited);
+    screen.Type(u"12345");
+    EXPECT_EQ(limited->GetWindowText(), u"123");
+    EXPECT_EQ(beeps(), 3);
+    EXPECT_EQ(maxTextNotes(3), 2);
+
+    // A box without sideways scrolling refuses what passes its width, audibly.
+    dlg.GotoDlgCtrl(narrow);
+    screen.Type(CString(20, u'W'));
+    int kept = narrow->GetWindowTextLength();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 20);
+    EXPECT_EQ(beeps(), 3 + (20 - kept));
+}
+
+// The record editor's path: a long Content exchanged into the box and back
+// on OK comes back whole.
+TEST_F(Edits, LongTextSurvivesTheDialogRoundTrip) {
+    t.Add(WC_EDIT, 1, u"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, 10, 10, 200, 60);
+    t.Add(WC_BUTTON, IDOK, u"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 120, 50, 14);
+    const CString original = LongText(40000);
+    CString content = original;
+    dlg.exchange = [&](CDataExchange* dx) { DDX_Text(dx, 1, content); };
+    screen.Step([&] {
+        screen.Key(VK_TAB);   // from the text to OK
+        screen.Key(VK_SPACE);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(content.size(), original.size());
+    EXPECT_TRUE(content == original);
 }
 
 TEST_F(Edits, EnterMakesANewLineOnlyWithWantReturn) {

@@ -334,4 +334,37 @@ TEST(DefaultHandling, CloseTextFontAndControlColours) {
     EXPECT_EQ(screen.backend().NativeWindowCount(), 0);
 }
 
+// Another client destroying a top-level window's native window is the user
+// closing it: WM_CLOSE, the ordinary path. A window that refuses to close
+// comes back on a new native window instead of running on unseen.
+TEST(DefaultHandling, ANativeWindowDestroyedOutsideClosesTheWindow) {
+    HeadlessScreen screen;
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, u"Plain", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    HWND h = plain.m_hWnd;
+    Journal journal;
+    ProbeWnd stubborn(&journal, "stubborn");
+    stubborn.handler = [](ProbeWnd&, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        r = 0;
+        return msg == WM_CLOSE;   // asks, and the user keeps it open
+    };
+    ASSERT_TRUE(stubborn.CreateEx(0, nullptr, u"Stubborn", WS_POPUP | WS_VISIBLE, CRect(200, 0, 300, 100), nullptr, 0));
+    screen.RunUntilIdle();
+    ASSERT_EQ(screen.backend().NativeWindowCount(), 2);
+
+    screen.backend().InjectNativeDestroyed(1);
+    screen.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(h)) << "the default close destroys it";
+    EXPECT_EQ(screen.backend().NativeWindowCount(), 1);
+
+    screen.backend().InjectNativeDestroyed(2);
+    screen.RunUntilIdle();
+    EXPECT_EQ(journal.Count("stubborn", WM_CLOSE), 1);
+    ASSERT_TRUE(IsWindow(stubborn.m_hWnd));
+    EXPECT_EQ(screen.backend().NativeWindowCount(), 1) << "a new native window";
+    EXPECT_EQ(screen.Pixel(250, 50), RGB(255, 255, 255)) << "shown and painted again";
+    EXPECT_EQ(screen.backend().NativeWindowTitle(3), u"Stubborn");
+    EXPECT_TRUE(screen.backend().NativeWindowShown(3));
+}
+
 }  // namespace

@@ -154,10 +154,17 @@ TEST_F(ScrollBars, ArrowsAndPageAreasRepeatWhileHeld) {
     got.clear();
     screen.Advance(1000);
     screen.Move(291, 290);
+    COLORREF released = screen.Pixel(291 - 6, 290 - 6);   // the arrow's raised top-left edge
+    COLORREF held = CLR_INVALID;
     screen.Step([&] { screen.Advance(500); });
-    screen.Step([&] { screen.Release(); });
+    screen.Step([&] {
+        held = screen.Pixel(291 - 6, 290 - 6);
+        screen.Release();
+    });
     screen.Press();
     EXPECT_EQ(Codes(), (std::vector<UINT>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
+    EXPECT_NE(held, released) << "the held arrow shows its pressed face";
+    EXPECT_EQ(screen.Pixel(291 - 6, 290 - 6), released) << "and is raised again after";
 }
 
 }  // namespace

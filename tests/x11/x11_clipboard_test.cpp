@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/controls/edit.h"
 #include "tests/x11/xvfb_session.h"
 
 using X11Clipboard = X11Test;
@@ -93,6 +94,37 @@ TEST_F(X11Clipboard, TextSetWithXclipIsReadAndPastedIntoAWindow) {
     }
     EXPECT_EQ(text.size(), want.size());
     EXPECT_TRUE(text == want);
+}
+
+// As in every X program: text selected in an edit box is the PRIMARY
+// selection other programs read, and a middle click pastes PRIMARY.
+TEST_F(X11Clipboard, SelectedTextIsPrimaryAndAMiddleClickPastesIt) {
+    TestWnd top;
+    ASSERT_TRUE(top.CreateTop(u"primary", CRect(100, 100, 400, 160)));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 290, 40), &top, 1));
+    edit.SetWindowText(U16("Grüße von hier"));
+    ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(XId(top)); }));
+    Settle();
+    pid_t tool = SpawnTool("xdotool mousemove 112 125 mousedown 1 sleep 0.1 mousemove 395 125 sleep 0.1 mouseup 1");
+    ASSERT_TRUE(PumpUntilFinished(tool));
+    Settle();
+    std::string out = TempPath("primary-out.txt");
+    tool = SpawnTool("xclip -o -selection primary > " + out);
+    int status = -1;
+    ASSERT_TRUE(PumpUntilFinished(tool, 10000, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(out), "Grüße von hier");
+
+    std::string in = TempPath("primary-in.txt");
+    WriteFile(in, "Einfügen ");
+    ASSERT_EQ(RunTool("xclip -i -selection primary " + in), 0);
+    CString held;
+    ASSERT_TRUE(PumpUntil([&] { return m_x11->GetPrimaryText(&held) && held == U16("Einfügen "); }));
+    tool = SpawnTool("xdotool mousemove 111 125 click 2");
+    ASSERT_TRUE(PumpUntilFinished(tool));
+    EXPECT_TRUE(PumpUntil([&] { return edit.GetWindowText() == U16("Einfügen Grüße von hier"); }))
+        << ToUtf8(edit.GetWindowText());
 }
 
 TEST_F(X11Clipboard, AnOwnerThatNeverAnswersCostsAtMostTheTimeout) {

@@ -81,6 +81,7 @@ TEST(X11KeyTable, KeysymsMapToTheirKeysAndCharacters) {
         {0xffb3, VK_NUMPAD0 + 3, U'3'}, {0xff95, VK_HOME, 0},  {0x00e9, 0, U'é'},
         {0x010020ac, 0, U'€'},      {0x20ac, 0, U'€'},         {0x01f600, 0, 0},
         {0x0100017e, 0, U'ž'},      {0x002c, 0xBC, U','},
+        {0xff0a, VK_RETURN, 0x0D},  // Linefeed acts as Return
     };
     for (const Row& r : rows) {
         EXPECT_EQ(VirtualKeyFromKeysym(r.keysym), r.vk) << std::hex << r.keysym;

@@ -4,7 +4,11 @@
 // window destroyed behind our back.
 #include <algorithm>
 #include <cstring>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/controls/combobox.h"
 #include "tests/x11/xvfb_session.h"
 
 namespace {
@@ -82,12 +86,16 @@ TEST_F(X11Windows, EachKindOfWindowGetsTheHintsOfItsKind) {
         DWORD style, exStyle;
         bool owned;
         bool overrideRedirect, skipTaskbar, above;
+        const char* type;
     } const cases[] = {
-        {u"main", WS_POPUP, 0, false, false, false, false},
-        {u"tip", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, true, true, true, true},
-        {u"palette", WS_POPUP, WS_EX_TOOLWINDOW, true, true, true, false},
-        {u"owned dialog", WS_POPUP, 0, true, false, true, false},
-        {u"dialog with its own taskbar entry", WS_POPUP, WS_EX_APPWINDOW, true, false, false, false},
+        {u"main", WS_POPUP, 0, false, false, false, false, "_NET_WM_WINDOW_TYPE_NORMAL"},
+        {u"tip", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, true, true, true, true, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
+        {u"palette", WS_POPUP, WS_EX_TOOLWINDOW, true, true, true, false, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+        {u"drop-down list", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, true, true, true, true,
+         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"},
+        {u"owned dialog", WS_POPUP, 0, true, false, true, false, "_NET_WM_WINDOW_TYPE_DIALOG"},
+        {u"dialog with its own taskbar entry", WS_POPUP, WS_EX_APPWINDOW, true, false, false, false,
+         "_NET_WM_WINDOW_TYPE_NORMAL"},
     };
     std::vector<std::unique_ptr<TestWnd>> made;
     for (const Case& c : cases) {
@@ -100,7 +108,41 @@ TEST_F(X11Windows, EachKindOfWindowGetsTheHintsOfItsKind) {
         EXPECT_EQ(m_peer->OverrideRedirect(xid), c.overrideRedirect) << ToUtf8(c.title);
         EXPECT_EQ(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"), c.skipTaskbar) << ToUtf8(c.title);
         EXPECT_EQ(Has(state, "_NET_WM_STATE_ABOVE"), c.above) << ToUtf8(c.title);
+        EXPECT_EQ(m_peer->AtomNames(xid, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{c.type}) << ToUtf8(c.title);
+        EXPECT_EQ(Has(m_peer->AtomNames(xid, "WM_PROTOCOLS"), "WM_DELETE_WINDOW"), !c.overrideRedirect)
+            << ToUtf8(c.title) << ": only managed windows can be asked to close";
     }
+}
+
+// What a window manager and a user's tools read, through xprop: a window
+// without a sizing frame has its size as smallest and largest (no resize,
+// no maximise), one with a frame has no such bounds; the host is named.
+TEST_F(X11Windows, SizeHintsAndTheClientMachineReadBackWithXprop) {
+    TestWnd fixed, sizable;
+    ASSERT_TRUE(fixed.CreateTop(u"fixed dialog", CRect(100, 100, 420, 340), WS_POPUP | WS_CAPTION | WS_SYSMENU));
+    ASSERT_TRUE(sizable.CreateTop(u"sizable window", CRect(500, 100, 700, 300), WS_POPUP | WS_THICKFRAME));
+    m_x11->Sync();
+    auto xprop = [&](CWnd& w, const char* what) {
+        std::string out = TempPath("xprop.txt");
+        EXPECT_EQ(RunTool("xprop -id " + std::to_string(XId(w)) + " " + what + " > " + out), 0);
+        return ReadFile(out);
+    };
+    std::string hints = xprop(fixed, "WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("program specified minimum size: 320 by 240"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("program specified maximum size: 320 by 240"), std::string::npos) << hints;
+    hints = xprop(sizable, "WM_NORMAL_HINTS");
+    EXPECT_EQ(hints.find("minimum size"), std::string::npos) << hints;
+    EXPECT_EQ(hints.find("maximum size"), std::string::npos) << hints;
+
+    // A size the program sets moves both bounds along.
+    fixed.MoveWindow(100, 100, 300, 200);
+    m_x11->Sync();
+    hints = xprop(fixed, "WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("program specified maximum size: 300 by 200"), std::string::npos) << hints;
+
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(xprop(fixed, "WM_CLIENT_MACHINE"), "WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"\n");
 }
 
 TEST_F(X11Windows, DeleteWindowFromTheDisplayBecomesWmClose) {
@@ -190,6 +232,7 @@ TEST_F(X11Windows, AWindowDestroyedBehindOurBackIsLoggedAndIgnored) {
     victim.MoveWindow(120, 120, 90, 90);
     victim.SetWindowText(u"still here");
     Settle(200);
+    EXPECT_EQ(victim.closeRequests, 1) << "the loss is the ordinary close";
     victim.ShowWindow(SW_HIDE);
     victim.DestroyWindow();
     Settle(100);
@@ -200,6 +243,84 @@ TEST_F(X11Windows, AWindowDestroyedBehindOurBackIsLoggedAndIgnored) {
     COLORREF c = CLR_INVALID;
     ASSERT_TRUE(m_x11->ReadScreenPixel(CPoint(450, 150), &c));
     EXPECT_EQ(c, RGB(10, 200, 10));
+}
+
+// A main window that ends the program when it is destroyed, as the diary's does.
+class MainWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_CLOSE) ++closes;
+        if (msg == WM_DESTROY) PostQuitMessage(0);
+        return CWnd::WindowProc(msg, w, l);
+    }
+    int closes = 0;
+};
+
+// xdotool windowclose destroys the X window as a window manager's kill or
+// xkill would: the program closes the window the ordinary way, and a main
+// window's close ends the program; a window that refuses stays on screen.
+TEST_F(X11Windows, AWindowDestroyedByAnotherClientIsClosedTheOrdinaryWay) {
+    TestWnd stubborn(RGB(30, 30, 200));
+    ASSERT_TRUE(stubborn.CreateTop(u"stubborn", CRect(300, 100, 400, 200)));
+    MainWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, u"main window", WS_POPUP | WS_VISIBLE, CRect(100, 100, 200, 200), nullptr, 0));
+    unsigned long mainX = XId(main), stubbornX = XId(stubborn);
+    ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(mainX) && m_peer->Viewable(stubbornX); }));
+
+    ASSERT_EQ(RunTool("xdotool windowclose " + std::to_string(stubbornX)), 0);
+    ASSERT_TRUE(PumpUntil([&] { return stubborn.closeRequests == 1; }));
+    unsigned long renewed = 0;
+    EXPECT_TRUE(PumpUntil([&] { return (renewed = XId(stubborn)) != 0 && m_peer->Viewable(renewed); }))
+        << "it refused to close, so it is shown again";
+    EXPECT_NE(renewed, stubbornX);
+
+    ASSERT_EQ(RunTool("xdotool windowclose " + std::to_string(mainX)), 0);
+    bool quit = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        MSG m;
+        while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) quit = true;
+            else ::DispatchMessage(&m);
+        }
+        return quit;
+    }));
+    EXPECT_EQ(main.closes, 1);
+    EXPECT_EQ(main.m_hWnd, nullptr) << "closed and destroyed: the program ends";
+}
+
+// Under a window manager that frames its windows, opening a drop-down list
+// (a root-level window stacked above a framed one) logs no X error.
+TEST_F(X11Windows, ADropDownOpensUnderAWindowManagerWithoutAnXError) {
+    if (RunTool("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
+    pid_t wm = SpawnTool("exec openbox --sm-disable");
+    std::string check = TempPath("wmcheck.txt");
+    ASSERT_TRUE(PumpUntil([&] {
+        RunTool("xprop -root _NET_SUPPORTING_WM_CHECK > " + check + " 2>/dev/null");
+        return ReadFile(check).find("window id") != std::string::npos;
+    }, 10000)) << "openbox took the screen";
+    Settle(500);   // and is done starting
+    {
+        TestWnd top;
+        ASSERT_TRUE(top.CreateTop(u"framed", CRect(100, 100, 400, 300)));
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 200, 200), &top, 1));
+        for (const char16_t* item : {u"one", u"two", u"three"}) combo.AddString(item);
+        ASSERT_TRUE(PumpUntil([&] { return m_peer->Viewable(XId(top)); }));
+        Settle(300);   // framed by now
+        int before = m_x11->IgnoredDisplayErrors();
+        combo.ShowDropDown(TRUE);
+        Settle(300);
+        EXPECT_TRUE(combo.GetDroppedState());
+        combo.ShowDropDown(FALSE);
+        top.SetActiveWindow();
+        Settle(200);
+        EXPECT_EQ(m_x11->IgnoredDisplayErrors(), before) << "no BadMatch or other error";
+        top.DestroyWindow();
+        Settle(100);
+    }
+    kill(wm, SIGTERM);
+    int status = 0;
+    PumpUntilFinished(wm, 5000, &status);
 }
 
 TEST_F(X11Windows, UncoveredPixelsAreShownAgainAndResizesReachTheDisplay) {

@@ -299,3 +299,8 @@ void HeadlessBackend::InjectText(const CString& text) {
 }
 
 void HeadlessBackend::InjectCloseRequest(NativeWindowId id) { Queue(RawEventKind::CloseRequest).window = id; }
+
+void HeadlessBackend::InjectNativeDestroyed(NativeWindowId id) {
+    DestroyNativeWindow(id);
+    Queue(RawEventKind::NativeDestroyed).window = id;
+}

@@ -41,6 +41,17 @@ public:
     bool CaptureScreen(Surface* out) const override;
     bool GetClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
+    void Beep() override { ++m_beeps; }
+    bool GetPrimaryText(CString* text) override {
+        if (!m_hasPrimary) return false;
+        if (text) *text = m_primary;
+        return true;
+    }
+    bool SetPrimaryText(const CString& text) override {
+        m_primary = text;
+        m_hasPrimary = true;
+        return true;
+    }
     bool PollEvent(RawEvent* event) override;
     bool WaitForEvents(int timeoutMs) override;
     void Wake() override {}
@@ -56,6 +67,9 @@ public:
     void InjectKey(UINT vk, bool down, char16_t typed = 0);
     void InjectText(const CString& text);       // one Char event per character
     void InjectCloseRequest(NativeWindowId id);
+    // Another client destroys the native window: it leaves the screen now,
+    // and the window system hears of it on its next turn.
+    void InjectNativeDestroyed(NativeWindowId id);
     // Moves the clock; the window system's driver steps through timer due
     // times so each timer fires when the clock passes it.
     void SetClock(std::uint64_t nowMs) { if (nowMs > m_now) m_now = nowMs; }
@@ -79,6 +93,7 @@ public:
     CString NativeWindowTitle(NativeWindowId id) const;
     NativeWindowFlags NativeWindowFlagsOf(NativeWindowId id) const;
     int PresentCount() const { return m_presents; }
+    int BeepCount() const { return m_beeps; }
 
     static constexpr std::uint32_t kDesktopPixel = 0x003A6EA5;   // the classic desktop blue
 
@@ -119,4 +134,7 @@ private:
     CString m_clipboard;
     bool m_hasClipboard = false;
     int m_presents = 0;
+    int m_beeps = 0;
+    CString m_primary;
+    bool m_hasPrimary = false;
 };

@@ -134,6 +134,9 @@ bool X11Display::Connect(const char* displayName, std::string* error) {
     m_atoms.ourProperty = atom("VELMORA_SELECTION");
     m_atoms.netWmPid = atom("_NET_WM_PID");
     m_atoms.textPlainUtf8 = atom("text/plain;charset=utf-8");
+    m_atoms.netWmWindowTypeDropDown = atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+    m_atoms.netWmWindowTypePopupMenu = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    m_atoms.netWmWindowTypeTooltip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
 
     // Requests larger than this go in INCR pieces.
     long maxRequest = XExtendedMaxRequestSize(m_dpy);
@@ -225,15 +228,46 @@ unsigned long X11Display::XWindowForTitle(const CString& title) const {
 }
 
 // The window system places its windows itself: the window manager is told
-// the position and size are the program's own.
-void X11Display::SetPlacementHints(Window w, CPoint topLeft, int width, int height) {
+// the position and size are the program's own, and that a fixed-size window
+// has no other size.
+void X11Display::SetPlacementHints(Window w, CPoint topLeft, int width, int height, bool fixedSize) {
     XSizeHints size{};
     size.flags = USPosition | USSize | PPosition | PSize;
     size.x = topLeft.x;
     size.y = topLeft.y;
     size.width = width;
     size.height = height;
+    if (fixedSize) {
+        size.flags |= PMinSize | PMaxSize;
+        size.min_width = size.max_width = width;
+        size.min_height = size.max_height = height;
+    }
     XSetWMNormalHints(m_dpy, w, &size);
+}
+
+// _NET_WM_WINDOW_TYPE: managed windows are normal (with a taskbar entry) or
+// dialogs; unmanaged ones say what they are, for compositors and tools.
+void X11Display::SetWindowType(Window w, const NativeWindowFlags& flags) {
+    Atom type = flags.taskbar ? m_atoms.netWmWindowTypeNormal : m_atoms.netWmWindowTypeDialog;
+    switch (flags.role) {
+    case NativeWindowRole::DropDown: type = m_atoms.netWmWindowTypeDropDown; break;
+    case NativeWindowRole::PopupMenu: type = m_atoms.netWmWindowTypePopupMenu; break;
+    case NativeWindowRole::Tooltip: type = m_atoms.netWmWindowTypeTooltip; break;
+    case NativeWindowRole::Normal: break;
+    }
+    XChangeProperty(m_dpy, w, m_atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
+// WM_CLIENT_MACHINE: the host the program runs on, which goes with _NET_WM_PID.
+void X11Display::SetClientMachine(Window w) {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0]) return;
+    char* list[] = {host};
+    XTextProperty prop{};
+    if (!XStringListToTextProperty(list, 1, &prop)) return;
+    XSetWMClientMachine(m_dpy, w, &prop);
+    XFree(prop.value);
 }
 
 void X11Display::SetTitleProperties(Window w, const CString& title) {
@@ -297,10 +331,15 @@ NativeWindowId X11Display::CreateNativeWindow(const CRect& screenRect, const Nat
     wm.initial_state = NormalState;
     XSetWMHints(m_dpy, win, &wm);
 
-    SetPlacementHints(win, screenRect.TopLeft(), w, h);
+    SetPlacementHints(win, screenRect.TopLeft(), w, h, flags.fixedSize);
 
-    Atom protocols[] = {m_atoms.wmDeleteWindow, m_atoms.netWmPing};
-    XSetWMProtocols(m_dpy, win, protocols, 2);
+    // Only managed windows can be asked to close; lists, palettes and tips
+    // are not the user's to close.
+    if (!flags.overrideRedirect) {
+        Atom protocols[] = {m_atoms.wmDeleteWindow, m_atoms.netWmPing};
+        XSetWMProtocols(m_dpy, win, protocols, 2);
+    }
+    SetClientMachine(win);
     long pid = long(getpid());
     XChangeProperty(m_dpy, win, m_atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -310,9 +349,7 @@ NativeWindowId X11Display::CreateNativeWindow(const CRect& screenRect, const Nat
         XChangeProperty(m_dpy, win, m_atoms.motifWmHints, m_atoms.motifWmHints, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&mh), 5);
     }
-    Atom type = flags.taskbar ? m_atoms.netWmWindowTypeNormal : m_atoms.netWmWindowTypeDialog;
-    XChangeProperty(m_dpy, win, m_atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&type), 1);
+    SetWindowType(win, flags);
     ApplyStateHints(win, flags);
 
     if (m_im)
@@ -349,7 +386,7 @@ void X11Display::SetNativeWindowRect(NativeWindowId id, const CRect& screenRect)
     n->rect = screenRect;
     n->requested.push_back(CRect(screenRect.TopLeft(), CSize(w, h)));
     if (n->requested.size() > 16) n->requested.pop_front();   // requests the server never answered
-    SetPlacementHints(n->win, screenRect.TopLeft(), w, h);
+    SetPlacementHints(n->win, screenRect.TopLeft(), w, h, n->flags.fixedSize);
     XMoveResizeWindow(m_dpy, n->win, screenRect.left, screenRect.top, unsigned(w), unsigned(h));
     if (sized) ReleaseShm(*n);
     XFlush(m_dpy);
@@ -379,12 +416,31 @@ void X11Display::SetNativeWindowTitle(NativeWindowId id, const CString& title) {
     }
 }
 
+// Windows can only be stacked against siblings: under a window manager
+// that frames its windows, a managed window's parent is its frame, and
+// stacking it against one of our root-level windows (a drop-down list) is a
+// BadMatch. Root-level windows are restacked together; framed ones are
+// raised in order, which the window manager carries out on their frames.
 void X11Display::RestackNativeWindows(const std::vector<NativeWindowId>& bottomToTop) {
-    std::vector<Window> topFirst;
+    std::vector<Window> rootLevelTopFirst;
     for (auto it = bottomToTop.rbegin(); it != bottomToTop.rend(); ++it)
-        if (Native* n = Find(*it)) topFirst.push_back(n->win);
-    if (topFirst.size() > 1) XRestackWindows(m_dpy, topFirst.data(), int(topFirst.size()));
+        if (Native* n = Find(*it)) {
+            if (ParentOf(n->win) == m_root) rootLevelTopFirst.push_back(n->win);
+        }
+    for (NativeWindowId id : bottomToTop)
+        if (Native* n = Find(id); n && ParentOf(n->win) != m_root) XRaiseWindow(m_dpy, n->win);
+    if (!rootLevelTopFirst.empty()) XRaiseWindow(m_dpy, rootLevelTopFirst.front());
+    if (rootLevelTopFirst.size() > 1) XRestackWindows(m_dpy, rootLevelTopFirst.data(), int(rootLevelTopFirst.size()));
     XFlush(m_dpy);
+}
+
+Window X11Display::ParentOf(Window w) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    ErrorTrap trap(this);   // a window destroyed behind our back has no parent
+    if (!XQueryTree(m_dpy, w, &root, &parent, &children, &count)) parent = 0;
+    if (children) XFree(children);
+    return parent;
 }
 
 // ---------------------------------------------------------------- presenting

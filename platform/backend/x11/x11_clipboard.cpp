@@ -1,4 +1,5 @@
-// The clipboard as the CLIPBOARD selection.
+// The clipboard as the CLIPBOARD selection, and the PRIMARY selection
+// (selected text, pasted by a middle click) in the same way.
 //
 // Owning: SetClipboardText takes the selection for our utility window and
 // answers TARGETS, TIMESTAMP, MULTIPLE, UTF8_STRING, TEXT, STRING and
@@ -60,18 +61,27 @@ CString FromLatin1(const std::string& s) {
 
 }  // namespace
 
-bool X11Display::SetClipboardText(const CString& text) {
-    m_clipText = text;
-    m_clipUtf8 = WithLf(ToUtf8(text));
-    XSetSelectionOwner(m_dpy, m_atoms.clipboard, m_utility, CurrentTime);
-    m_ownClipboard = XGetSelectionOwner(m_dpy, m_atoms.clipboard) == m_utility;
+bool X11Display::SetClipboardText(const CString& text) { return TakeSelection(m_atoms.clipboard, text); }
+
+X11Display::Owned* X11Display::OwnedFor(Atom selection) {
+    if (selection == m_atoms.clipboard) return &m_clipboard;
+    if (selection == XA_PRIMARY) return &m_primary;
+    return nullptr;
+}
+
+bool X11Display::TakeSelection(Atom selection, const CString& text) {
+    Owned* o = OwnedFor(selection);
+    o->text = text;
+    o->utf8 = WithLf(ToUtf8(text));
+    XSetSelectionOwner(m_dpy, selection, m_utility, CurrentTime);
+    o->own = XGetSelectionOwner(m_dpy, selection) == m_utility;
     XFlush(m_dpy);
-    return m_ownClipboard;
+    return o->own;
 }
 
 // ---------------------------------------------------------------- owning
 
-bool X11Display::ConvertTarget(Window requestor, Atom property, Atom target) {
+bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target) {
     if (target == m_atoms.targets) {
         Atom list[] = {m_atoms.targets, m_atoms.multiple, m_atoms.timestamp, m_atoms.utf8String,
                        m_atoms.textPlainUtf8, m_atoms.text, XA_STRING};
@@ -80,7 +90,7 @@ bool X11Display::ConvertTarget(Window requestor, Atom property, Atom target) {
         return true;
     }
     if (target == m_atoms.timestamp) {
-        long t = long(m_clipSince);
+        long t = long(owned.since);
         XChangeProperty(m_dpy, requestor, property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&t), 1);
         return true;
@@ -88,13 +98,13 @@ bool X11Display::ConvertTarget(Window requestor, Atom property, Atom target) {
     std::string bytes;
     Atom type = 0;
     if (target == m_atoms.utf8String || target == m_atoms.text) {
-        bytes = m_clipUtf8;
+        bytes = owned.utf8;
         type = m_atoms.utf8String;
     } else if (target == m_atoms.textPlainUtf8) {
-        bytes = m_clipUtf8;
+        bytes = owned.utf8;
         type = m_atoms.textPlainUtf8;
     } else if (target == XA_STRING) {
-        bytes = Latin1(m_clipText);
+        bytes = Latin1(owned.text);
         type = XA_STRING;
     } else {
         return false;
@@ -128,7 +138,8 @@ void X11Display::AnswerSelectionRequest(const XSelectionRequestEvent& req) {
     {
         // A requestor that vanished meanwhile must not disturb us.
         ErrorTrap trap(this);
-        if (m_ownClipboard && req.selection == m_atoms.clipboard) {
+        const Owned* owned = OwnedFor(req.selection);
+        if (owned && owned->own) {
             if (req.target == m_atoms.multiple && req.property) {
                 Atom type = 0;
                 int format = 0;
@@ -139,13 +150,13 @@ void X11Display::AnswerSelectionRequest(const XSelectionRequestEvent& req) {
                     data && format == 32) {
                     auto pairs = reinterpret_cast<Atom*>(data);
                     for (unsigned long i = 0; i + 1 < count; i += 2)
-                        if (!ConvertTarget(req.requestor, pairs[i + 1], pairs[i])) pairs[i + 1] = None;
+                        if (!ConvertTarget(*owned, req.requestor, pairs[i + 1], pairs[i])) pairs[i + 1] = None;
                     XChangeProperty(m_dpy, req.requestor, req.property, type, 32, PropModeReplace, data, int(count));
                     ok = true;
                 }
                 if (data) XFree(data);
             } else {
-                ok = ConvertTarget(req.requestor, property, req.target);
+                ok = ConvertTarget(*owned, req.requestor, property, req.target);
             }
         }
         reply.property = ok ? property : None;
@@ -179,7 +190,7 @@ bool X11Display::HandleSelectionEvent(XEvent& xe) {
         XFlush(m_dpy);
         return true;
     case SelectionClear:
-        if (xe.xselectionclear.selection == m_atoms.clipboard) m_ownClipboard = false;
+        if (Owned* o = OwnedFor(xe.xselectionclear.selection)) o->own = false;
         return true;
     case SelectionNotify:
         return true;   // a late answer to a read that timed out
@@ -213,16 +224,16 @@ bool X11Display::WaitForXEvent(const std::function<bool(const XEvent&)>& wanted,
     }
 }
 
-bool X11Display::ReadSelection(Atom target, std::string* bytes, Atom* typeOut) {
+bool X11Display::ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* typeOut) {
     std::int64_t deadline = NowSteadyMs() + m_clipTimeoutMs;
     Atom prop = m_atoms.ourProperty;
     XDeleteProperty(m_dpy, m_utility, prop);
-    XConvertSelection(m_dpy, m_atoms.clipboard, target, prop, m_utility, CurrentTime);
+    XConvertSelection(m_dpy, selection, target, prop, m_utility, CurrentTime);
     XFlush(m_dpy);
     XEvent xe;
     auto notify = [&](const XEvent& e) {
         return e.type == SelectionNotify && e.xselection.requestor == m_utility &&
-               e.xselection.selection == m_atoms.clipboard;
+               e.xselection.selection == selection;
     };
     if (!WaitForXEvent(notify, &xe, deadline)) return false;
     if (xe.xselection.property == None) return false;
@@ -265,18 +276,21 @@ bool X11Display::ReadSelection(Atom target, std::string* bytes, Atom* typeOut) {
     return true;
 }
 
-bool X11Display::GetClipboardText(CString* text) {
-    Window owner = XGetSelectionOwner(m_dpy, m_atoms.clipboard);
+bool X11Display::GetClipboardText(CString* text) { return GetSelectionText(m_atoms.clipboard, text); }
+
+bool X11Display::GetSelectionText(Atom selection, CString* text) {
+    Window owner = XGetSelectionOwner(m_dpy, selection);
     if (owner == None) return false;
-    if (owner == m_utility && m_ownClipboard) {
-        if (text) *text = m_clipText;
+    const Owned* owned = OwnedFor(selection);
+    if (owner == m_utility && owned->own) {
+        if (text) *text = owned->text;
         return true;
     }
     std::string bytes;
     Atom type = 0;
     std::int64_t start = NowSteadyMs();
     int fullTimeout = m_clipTimeoutMs;
-    bool ok = ReadSelection(m_atoms.utf8String, &bytes, &type);
+    bool ok = ReadSelection(selection, m_atoms.utf8String, &bytes, &type);
     CString result;
     if (ok) {
         // UTF-8 if it is valid, else the 8-bit code page, as all text here.
@@ -287,7 +301,7 @@ bool X11Display::GetClipboardText(CString* text) {
         int left = int(fullTimeout - (NowSteadyMs() - start));
         if (left <= 0) return false;
         m_clipTimeoutMs = left;
-        ok = ReadSelection(XA_STRING, &bytes, &type);
+        ok = ReadSelection(selection, XA_STRING, &bytes, &type);
         m_clipTimeoutMs = fullTimeout;
         if (!ok) return false;
         result = FromLatin1(bytes);

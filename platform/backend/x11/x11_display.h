@@ -15,13 +15,14 @@
 // Our headers come before Xlib's, whose macros (None, Expose, FocusOut,
 // Status...) would otherwise rewrite our names.
 #include "platform/backend/x11/x11_backend.h"
-#include "platform/win/messages.h"
+#include "platform/win/keys_cursors.h"
 
 constexpr RawEventKind kRawExpose = RawEventKind::Expose;
 constexpr RawEventKind kRawFocusOut = RawEventKind::FocusOut;
 constexpr RawEventKind kRawNativeRectChanged = RawEventKind::NativeRectChanged;
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
@@ -50,6 +51,12 @@ public:
     bool CaptureScreen(Surface* out) const override;
     bool GetClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
+    bool SetPrimaryText(const CString& text) override { return TakeSelection(XA_PRIMARY, text); }
+    bool GetPrimaryText(CString* text) override { return GetSelectionText(XA_PRIMARY, text); }
+    void Beep() override {
+        XBell(m_dpy, 0);
+        XFlush(m_dpy);
+    }
     bool PollEvent(RawEvent* event) override;
     bool WaitForEvents(int timeoutMs) override;
     void Wake() override;
@@ -75,6 +82,14 @@ public:
 private:
     X11Display() = default;
 
+    // What we own of a selection (CLIPBOARD, PRIMARY).
+    struct Owned {
+        CString text;
+        std::string utf8;
+        bool own = false;
+        Time since = CurrentTime;
+    };
+
     struct Native {
         Window win = 0;
         CRect rect;
@@ -97,7 +112,7 @@ private:
         Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, utf8String, netWmState, netWmStateAbove,
             netWmStateSkipTaskbar, netWmStateSkipPager, netWmWindowType, netWmWindowTypeNormal,
             netWmWindowTypeDialog, motifWmHints, clipboard, targets, text, incr, multiple, timestamp, ourProperty,
-            netWmPid, textPlainUtf8;
+            netWmPid, netWmWindowTypeDropDown, netWmWindowTypePopupMenu, netWmWindowTypeTooltip, textPlainUtf8;
     };
 
     // Connection and windows (x11_backend.cpp).
@@ -106,8 +121,11 @@ private:
     const Native* Find(NativeWindowId id) const;
     NativeWindowId IdOf(Window w) const;
     void SetTitleProperties(Window w, const CString& title);
-    void SetPlacementHints(Window w, CPoint topLeft, int width, int height);
+    void SetPlacementHints(Window w, CPoint topLeft, int width, int height, bool fixedSize);
+    void SetWindowType(Window w, const NativeWindowFlags& flags);
+    void SetClientMachine(Window w);
     void ApplyStateHints(Window w, const NativeWindowFlags& flags);
+    Window ParentOf(Window w);
     void ReleaseShm(Native& n);
     bool EnsureShm(Native& n, int width, int height);
     void PutRect(Native& n, const Surface& surface, const CRect& r);
@@ -131,9 +149,9 @@ private:
     // Clipboard (x11_clipboard.cpp).
     bool HandleSelectionEvent(XEvent& xe);   // true when it was selection traffic
     void AnswerSelectionRequest(const XSelectionRequestEvent& req);
-    bool ConvertTarget(Window requestor, Atom property, Atom target);
+    bool ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target);
     void ContinueIncr(const XPropertyEvent& pe);
-    bool ReadSelection(Atom target, std::string* bytes, Atom* type);
+    bool ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* type);
     bool WaitForXEvent(const std::function<bool(const XEvent&)>& wanted, XEvent* out, std::int64_t deadlineMs);
 
     Display* m_dpy = nullptr;
@@ -175,10 +193,11 @@ private:
     bool m_modDown[3] = {};        // shift, control, alt as we last reported them
 
     // Clipboard.
-    CString m_clipText;
-    std::string m_clipUtf8;
-    bool m_ownClipboard = false;
-    Time m_clipSince = CurrentTime;
+    Owned m_clipboard;
+    Owned m_primary;
+    Owned* OwnedFor(Atom selection);
+    bool TakeSelection(Atom selection, const CString& text);
+    bool GetSelectionText(Atom selection, CString* text);
     int m_clipTimeoutMs = 1000;
     struct IncrSend {
         Window requestor;

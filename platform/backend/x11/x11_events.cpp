@@ -36,7 +36,8 @@ struct KeyRow {
 
 constexpr KeyRow kKeys[] = {
     {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB}, {XK_ISO_Left_Tab, VK_TAB}, {XK_Clear, VK_CLEAR},
-    {XK_Return, VK_RETURN}, {XK_KP_Enter, VK_RETURN}, {XK_Pause, VK_PAUSE}, {XK_Caps_Lock, VK_CAPITAL},
+    {XK_Return, VK_RETURN}, {XK_KP_Enter, VK_RETURN}, {XK_Linefeed, VK_RETURN}, {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL},
     {XK_Escape, VK_ESCAPE}, {XK_space, VK_SPACE}, {XK_KP_Space, VK_SPACE},
     {XK_Prior, VK_PRIOR}, {XK_KP_Prior, VK_PRIOR}, {XK_Next, VK_NEXT}, {XK_KP_Next, VK_NEXT},
     {XK_End, VK_END}, {XK_KP_End, VK_END}, {XK_Home, VK_HOME}, {XK_KP_Home, VK_HOME},
@@ -97,7 +98,7 @@ char32_t CharFromKeysym(unsigned long ks) {
     switch (ks) {
     case XK_BackSpace: return 0x08;
     case XK_Tab: case XK_ISO_Left_Tab: return 0x09;
-    case XK_Return: case XK_KP_Enter: return 0x0D;
+    case XK_Return: case XK_KP_Enter: case XK_Linefeed: return 0x0D;   // Linefeed acts as Return
     case XK_Escape: return 0x1B;
     case XK_KP_Space: return 0x20;
     case XK_KP_Multiply: return '*';
@@ -332,10 +333,12 @@ void X11Display::HandleXEvent(XEvent& xe) {
     case DestroyNotify:
         if (n && xe.xdestroywindow.window == n->win) {
             // Someone else destroyed it: keep the record so the window
-            // system's calls find nothing to do.
+            // system's calls find nothing to do, and let the window system
+            // close the window the ordinary way.
             std::fprintf(stderr, "x11: window 0x%lx was destroyed by another client\n", n->win);
             n->gone = true;
             if (m_grabWanted == id) m_grabbed = false;
+            Queue(RawEventKind::NativeDestroyed, id);
         }
         break;
     case MappingNotify:
