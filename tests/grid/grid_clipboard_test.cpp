@@ -128,7 +128,7 @@ TEST_F(GridWindow, PastedTextIsSplitAndTrimmedAsUsersExpect) {
         {"empty middle line", "a\n\nb", 1, 1, {{1, 1, "a"}, {2, 1, ""}, {2, 2, "old"}, {3, 1, "b"}}},
         {"empty last line", "a\n", 1, 1, {{1, 1, "a"}, {2, 1, "old"}}},
         {"white space kept inside", "  two words \t", 1, 1, {{1, 1, "two words"}, {1, 2, "old"}}},
-        {"text after a zero is not read", "a\0b"s, 1, 1, {{1, 1, "a\0b"s.substr(0, 1).c_str()}}},
+        {"text after a zero is not read", "a\0\tb"s, 1, 1, {{1, 1, "a"}, {1, 2, "old"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
