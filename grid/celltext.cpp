@@ -146,6 +146,30 @@ CString CCellText::str() const {
     return CString(p, p + n);   // one widening pass
 }
 
+void CCellText::AppendUtf8To(std::string& out) const {
+    if (!m_bits) return;
+    const size_t n = length();
+    const unsigned char* p = block() + sizeof(uint32_t);
+    if (wide()) {
+        out += ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(p), n));
+        return;
+    }
+    // Latin-1: ASCII as it is, the rest as two bytes each.
+    const size_t at = out.size();
+    out.resize(at + 2 * n);
+    char* q = out.data() + at;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            *q++ = char(c);
+        } else {
+            *q++ = char(0xC0 | (c >> 6));
+            *q++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(size_t(q - out.data()));
+}
+
 bool CCellText::equals(std::u16string_view text) const {
     if (text.size() != length()) return false;
     if (!m_bits) return true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/base/text.h"
@@ -29,6 +30,9 @@ public:
     }
 
     CString str() const;
+    // Appends the text as UTF-8 (the ANSI code page), without a detour
+    // through UTF-16: copying a large selection writes millions of texts.
+    void AppendUtf8To(std::string& out) const;
     void assign(std::u16string_view text);
     void clear() { release(); }
     bool equals(std::u16string_view text) const;

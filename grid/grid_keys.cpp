@@ -12,9 +12,6 @@
 #include "grid/gridctrl.h"
 #include "platform/win/user.h"
 
-void CGridCtrl::CutSelection() {}
-void CGridCtrl::CopySelection() {}
-void CGridCtrl::PasteAtFocus() {}
 void CGridCtrl::SelectAllCommand() { SelectEveryCell(); }
 
 namespace {

@@ -261,7 +261,7 @@ BOOL CGridCtrl::DragTo(CPoint p) {
         return TRUE;
     }
     case ModeDragPending:
-        // FIXME: dragging the selection out starts with the drag-and-drop work.
+        StartDrag();
         return TRUE;
     default:
         return TRUE;

@@ -4,6 +4,7 @@
 
 #include "grid/gridctrl.h"
 #include "platform/gfx/syscolors.h"
+#include "platform/controls/msgbox.h"
 #include "platform/shell/settings.h"
 #include "platform/win/user.h"
 
@@ -12,9 +13,11 @@ static const char16_t kGridClassName[] = u"GridCtrl";
 
 CGridCtrl::CGridCtrl(int rows, int columns, int fixedRows, int fixedColumns) {
     RegisterGridClass();
-    // FIXME: OLE initialisation belongs to the clipboard and drag-and-drop
-    // work; until its stand-in exists the grid never initialises OLE itself
-    // and oleInitialized stays FALSE.
+    // A grid never undoes this: other grids of the thread rely on it.
+    if (!OleIsInitialized()) {
+        if (OleInitialize()) oleInitialized = TRUE;
+        else AfxMessageBox(u"OLE initialization failed. Make sure that the OLE libraries are the correct version");
+    }
     rememberedSysColors[0] = GetSysColor(COLOR_WINDOWTEXT);
     rememberedSysColors[1] = GetSysColor(COLOR_WINDOW);
     rememberedSysColors[2] = GetSysColor(COLOR_BTNFACE);
@@ -38,6 +41,7 @@ CGridCtrl::CGridCtrl(int rows, int columns, int fixedRows, int fixedColumns) {
 }
 
 CGridCtrl::~CGridCtrl() {
+    dropTarget.Revoke();
     RemoveAllCells();
     if (GetSafeHwnd()) DestroyWindow();
     gridFont.DeleteObject();
@@ -71,7 +75,7 @@ BOOL CGridCtrl::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style) {
     RegisterGridClass();
     if (!CWnd::Create(kGridClassName, u"", style, rect, parent, id)) return FALSE;
     if (!m_fontApplied) ApplyLogFont();
-    // FIXME: the drop target comes with the drag-and-drop work.
+    dropTarget.Register(this);
     rowHeights.clear();
     rowHeights.resize(rowCount, defaultRowHeight);
     columnWidths.clear();

@@ -25,6 +25,11 @@
 //   tip:     OnMouseMove (idle) -> OfferTitleTip -> ShowTip -> capture;
 //            the tip hides on leaving, a key, a press or a scroll and posts
 //            the input on to the window under the pointer
+//   copy:    CopySelection -> BuildTextDataSource -> COleDataSource::SetClipboard;
+//            PasteAtFocus -> PasteTextAt -> PasteLine -> PasteField
+//   drag:    OnMouseMove (ModeDragPending) -> StartDrag -> DoDragDrop -> dropTarget
+//            -> OnDragEnter / OnDragOver / OnDragLeave | OnDrop -> PasteTextAt;
+//            a move ends with ClearSelectedText
 //
 // Units: grid_window.cpp (construction, window class, fonts, WindowProc),
 // gridcell_model.cpp (cells, counts), grid_layout.cpp (sizes, hit testing,
@@ -33,8 +38,9 @@
 // grid_selection.cpp (focus, selection, notifications), grid_mouse.cpp (the
 // mouse; state in `mouse`), grid_sort.cpp (sorting; state in `sorting`),
 // grid_keys.cpp (the keyboard and the edit commands), grid_titletip.cpp (the
-// title tip popup), grid_edit.cpp, grid_clipboard.cpp, grid_print.cpp
-// (editing, clipboard and printing, still mostly to come).
+// title tip popup), grid_clipboard.cpp (the clipboard, dragging out and
+// drops; the drop target in grid_droptarget.cpp), grid_print.cpp (printing),
+// grid_edit.cpp (in-place editing, still to come).
 //
 // Geometry is recomputed from the row heights and column widths at every
 // call; the sums come from CSizeList, which keeps them cheap at diary scale.
@@ -43,12 +49,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "grid/cellcoord.h"
 #include "grid/celldata.h"
 #include "grid/fontcache.h"
+#include "grid/grid_droptarget.h"
 #include "grid/grid_mouse.h"
 #include "grid/grid_print.h"
 #include "grid/grid_sizes.h"
@@ -60,8 +68,6 @@
 #include "platform/win/wnd.h"
 
 // Later work supplies these; the grid only names them in its virtual operations.
-class COleDataSource;
-class COleDataObject;
 class CPrintInfo;
 class CGridInPlaceEdit;
 
@@ -225,6 +231,12 @@ public:
     BOOL IsOnRowBorder(CPoint point) const;
     BOOL IsInHeaderBand(CPoint point) const;
 
+    // --- drops (grid_clipboard.cpp), called by dropTarget; points in client coordinates
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
+    void OnDragLeave();
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+
     // --- virtual operations, in the order the rest of the system relies on
     virtual CString GetCellText(int row, int column);
     // Clipboard and drag-and-drop, keyboard commands, printing, mouse clicks on
@@ -331,6 +343,8 @@ public:
     CGridTitleTip titleTip;
     // What PreparePrinting measured for the pages (grid_print.cpp).
     GridPrintMetrics printMetrics;
+    // Where dragged text lands (grid_droptarget.cpp).
+    CGridOleDropTarget dropTarget;
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;
@@ -366,6 +380,14 @@ private:
     void StopAutoScroll();
     // Hovering offers the cell under P to the title tip.
     void OfferTitleTip(CPoint point);
+
+    // The clipboard unit's steps (grid_clipboard.cpp).
+    void StartDrag();
+    CellBlock SelectionBoundsForCopy() const;
+    bool TakesPastedText(int row, int column) const;
+    void PasteLine(int row, int column, std::u16string_view line);
+    void PasteField(int row, int column, std::u16string_view field);
+    void SetDropHighlight(CellCoord cell, bool on);
 
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;

@@ -11,6 +11,7 @@
 #include "bench/grid/grid_rows.h"
 #include "diary/diarygrid.h"
 #include "grid/gridctrl.h"
+#include "platform/shell/oledata.h"
 #include "platform/win/headless_screen.h"
 
 namespace {
@@ -271,5 +272,51 @@ void BM_BorderDragMouseMove(benchmark::State& state) {
     grid->SendMessage(WM_LBUTTONUP, 0, At(border, y));
 }
 BENCHMARK(BM_BorderDragMouseMove)->Apply(SizesMicro);
+
+// Ctrl+C of every record row of the diary's grid: the selection of n rows x 8
+// columns turned into the text block the clipboard gets.
+void BM_CopySelectionToText(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    auto grid = NewDiaryGrid(n);
+    grid->SelectRange(1, 0, int(n), gridfill::kColumns - 1, FALSE);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<COleDataSource> source(grid->BuildTextDataSource());
+        bytes = source && source->Data(CF_TEXT) ? source->Data(CF_TEXT)->size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    if (bytes < n * gridfill::kColumns) state.SkipWithError("no text block");
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_CopySelectionToText)->Apply(Sizes);
+
+// Pasting n lines of eight tab-separated fields (the records' own texts, their
+// commas, tabs and line ends made semicolons so each stays one field) at the
+// first record cell of an editable grid of as many rows.
+void BM_PasteLines(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    auto grid = NewGrid();
+    Fill(*grid, Texts(n));
+    auto oneField = [](CString s) {
+        for (char16_t& ch : s)
+            if (ch == u',' || ch == u'\t' || ch == u'\n' || ch == u'\r') ch = u';';
+        return s;
+    };
+    std::string text;
+    for (const RowTexts& row : Texts(n)) {
+        for (int c = 0; c < gridfill::kColumns; ++c) text += (c ? "\t" : "") + ToAnsi(oneField(row.cells[c]));
+        text += '\n';
+    }
+    COleDataSource source;
+    source.CacheData(CF_TEXT, text + '\0');
+    COleDataObject data;
+    data.Attach(&source);
+    for (auto _ : state) {
+        if (!grid->PasteTextAt(1, 0, &data)) state.SkipWithError("the paste was refused");
+    }
+    // The last line's record number lands in the last row's first cell.
+    if (grid->GetCellText(int(n), 0) != Texts(n).back().cells[0]) state.SkipWithError("the last line went astray");
+}
+BENCHMARK(BM_PasteLines)->Apply(Sizes);
 
 }  // namespace

@@ -23,3 +23,8 @@ int FuzzColourLoad(const std::uint8_t* data, size_t size);
 // Any bytes as a settings file (settings_fuzz_entry.cpp, linked with the
 // settings store): a value written reads back, and the others stay as they were.
 int FuzzSettingsRead(const std::uint8_t* data, size_t size);
+// Any bytes as pasted or dropped text (paste_fuzz_entry.cpp, linked with the
+// grid): the first two bytes choose the start cell of a grid with headings,
+// read-only and editable cells. Only editable cells from the start cell on
+// change, each to a trimmed field; nothing is added.
+int FuzzPasteText(const std::uint8_t* data, size_t size);

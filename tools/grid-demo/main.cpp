@@ -5,12 +5,14 @@
 // extends the selection, Ctrl+A selects all, Delete empties an editable
 // cell), and resting the pointer on a cut-off text shows its title tip.
 //
-//   grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]
+//   grid-demo [--rows N] [--list-mode] [--drag-drop] [--report] [--screenshot FILE.png]
 //             [--print FILE.pdf [--paper A4|Letter]]
 //
 // --list-mode  behaves as the diary's grid: whole rows are selected, a
 //              heading click sorts around the empty entry row, nothing is
 //              edited, and a double click reports the row (see --report)
+// --drag-drop  selected cells can be dragged (Ctrl copies) and text dropped
+//              on editable cells
 // --report     prints the grid's state on stdout once it is shown and after
 //              every click, for scripts driving the window
 // --screenshot shows the grid on the virtual screen and writes it as a PNG
@@ -36,6 +38,7 @@ constexpr UINT kGridId = 200;
 struct Options {
     int rows = 30;
     bool listMode = false;
+    bool dragDrop = false;
     bool report = false;
     std::string shot;
     std::string print;
@@ -116,6 +119,7 @@ private:
     void Fill() {
         gridfill::Fill(m_grid, gridfill::WorkloadRows(size_t(m_options.rows)));
         for (int c = 0; c < gridfill::kColumns; ++c) m_grid.SetCellFormat(0, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        m_grid.dragDropEnabled = m_options.dragDrop ? TRUE : FALSE;
         if (m_options.listMode) {
             // As the diary sets its grid up: the empty entry row last.
             m_grid.listMode = TRUE;
@@ -135,7 +139,7 @@ private:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode] [--report] [--screenshot FILE.png]\n"
+    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode] [--drag-drop] [--report] [--screenshot FILE.png]\n"
                          "                 [--print FILE.pdf [--paper A4|Letter]]\n");
     return 2;
 }
@@ -219,6 +223,8 @@ int main(int argc, char** argv) {
             options.rows = int(n);
         } else if (a == "--list-mode") {
             options.listMode = true;
+        } else if (a == "--drag-drop") {
+            options.dragDrop = true;
         } else if (a == "--report") {
             options.report = true;
         } else if (a == "--screenshot" && i + 1 < argc) {

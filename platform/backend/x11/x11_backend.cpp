@@ -133,6 +133,7 @@ bool X11Display::Connect(const char* displayName, std::string* error) {
     m_atoms.timestamp = atom("TIMESTAMP");
     m_atoms.ourProperty = atom("VELMORA_SELECTION");
     m_atoms.netWmPid = atom("_NET_WM_PID");
+    m_atoms.textPlainUtf8 = atom("text/plain;charset=utf-8");
     m_atoms.netWmWindowTypeDropDown = atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
     m_atoms.netWmWindowTypePopupMenu = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
     m_atoms.netWmWindowTypeTooltip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");

@@ -2,7 +2,8 @@
 // (selected text, pasted by a middle click) in the same way.
 //
 // Owning: SetClipboardText takes the selection for our utility window and
-// answers TARGETS, TIMESTAMP, MULTIPLE, UTF8_STRING, TEXT and STRING;
+// answers TARGETS, TIMESTAMP, MULTIPLE, UTF8_STRING, TEXT, STRING and
+// text/plain;charset=utf-8 (which spreadsheets and editors ask for first);
 // texts larger than one request go in INCR pieces as the requestor deletes
 // each one. Reading: XConvertSelection into our own property, waiting at
 // most the clipboard timeout in all, so an owner that never answers cannot
@@ -82,8 +83,8 @@ bool X11Display::TakeSelection(Atom selection, const CString& text) {
 
 bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target) {
     if (target == m_atoms.targets) {
-        Atom list[] = {m_atoms.targets, m_atoms.multiple, m_atoms.timestamp, m_atoms.utf8String, m_atoms.text,
-                       XA_STRING};
+        Atom list[] = {m_atoms.targets, m_atoms.multiple, m_atoms.timestamp, m_atoms.utf8String,
+                       m_atoms.textPlainUtf8, m_atoms.text, XA_STRING};
         XChangeProperty(m_dpy, requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(list), int(sizeof list / sizeof list[0]));
         return true;
@@ -99,6 +100,9 @@ bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom proper
     if (target == m_atoms.utf8String || target == m_atoms.text) {
         bytes = owned.utf8;
         type = m_atoms.utf8String;
+    } else if (target == m_atoms.textPlainUtf8) {
+        bytes = owned.utf8;
+        type = m_atoms.textPlainUtf8;
     } else if (target == XA_STRING) {
         bytes = Latin1(owned.text);
         type = XA_STRING;

@@ -112,7 +112,7 @@ private:
         Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, utf8String, netWmState, netWmStateAbove,
             netWmStateSkipTaskbar, netWmStateSkipPager, netWmWindowType, netWmWindowTypeNormal,
             netWmWindowTypeDialog, motifWmHints, clipboard, targets, text, incr, multiple, timestamp, ourProperty,
-            netWmPid, netWmWindowTypeDropDown, netWmWindowTypePopupMenu, netWmWindowTypeTooltip;
+            netWmPid, netWmWindowTypeDropDown, netWmWindowTypePopupMenu, netWmWindowTypeTooltip, textPlainUtf8;
     };
 
     // Connection and windows (x11_backend.cpp).

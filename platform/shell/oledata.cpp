@@ -1,0 +1,77 @@
+#include "platform/shell/oledata.h"
+
+#include "platform/shell/clipboard.h"
+
+// ---------------------------------------------------------------- the source
+void COleDataSource::CacheData(CLIPFORMAT format, std::string block) { m_blocks[format] = std::move(block); }
+
+const std::string* COleDataSource::Data(CLIPFORMAT format) const {
+    auto it = m_blocks.find(format);
+    return it == m_blocks.end() ? nullptr : &it->second;
+}
+
+BOOL COleDataSource::SetClipboard() {
+    std::unique_ptr<COleDataSource> self(this);
+    const std::string* text = Data(CF_TEXT);
+    if (!text) return FALSE;
+    // CF_TEXT ends at its first zero byte; the zero stays here.
+    std::string_view bytes(*text);
+    bytes = bytes.substr(0, bytes.find('\0'));
+    return GetClipboard().SetText(bytes) ? TRUE : FALSE;
+}
+
+// ---------------------------------------------------------------- the receiver
+BOOL COleDataObject::AttachClipboard() {
+    Release();
+    m_clipboard = true;
+    return TRUE;
+}
+
+void COleDataObject::Attach(const COleDataSource* source) {
+    Release();
+    m_source = source;
+}
+
+void COleDataObject::Release() {
+    m_source = nullptr;
+    m_clipboard = m_fetched = m_hasText = false;
+    m_text.clear();
+}
+
+void COleDataObject::FetchClipboard() {
+    if (m_fetched) return;
+    m_fetched = true;
+    m_hasText = GetClipboard().GetText(&m_text);
+    // What CF_TEXT always carries: the zero after the text.
+    if (m_hasText) m_text.push_back('\0');
+}
+
+BOOL COleDataObject::IsDataAvailable(CLIPFORMAT format) {
+    if (m_source) return m_source->Data(format) != nullptr;
+    if (!m_clipboard || format != CF_TEXT) return FALSE;
+    FetchClipboard();
+    return m_hasText;
+}
+
+BOOL COleDataObject::GetData(CLIPFORMAT format, std::string* block) {
+    if (!IsDataAvailable(format)) return FALSE;
+    if (m_source) *block = *m_source->Data(format);
+    else *block = m_text;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- initialisation
+namespace {
+int g_oleInitCount = 0;
+}
+
+BOOL OleInitialize() {
+    ++g_oleInitCount;
+    return TRUE;
+}
+
+void OleUninitialize() {
+    if (g_oleInitCount > 0) --g_oleInitCount;
+}
+
+BOOL OleIsInitialized() { return g_oleInitCount > 0; }
