@@ -18,7 +18,9 @@ std::string FindInPath(const std::string& program) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
         std::string dir = dirs.substr(start, end - start);
-        if (dir.empty()) dir = ".";
+        // An empty PATH entry is the current directory (assigned by count: a
+        // one-letter literal sets off a false overlap warning in the compiler).
+        if (dir.empty()) dir.assign(1, '.');
         const std::string full = dir + "/" + program;
         struct stat st{};
         if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(full.c_str(), X_OK) == 0)
