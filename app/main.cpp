@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/diaryapp.h"
-#include "app/screenshot.h"
+#include "platform/win/window_shot.h"
 #include "diary/workdiary.h"
 #include "grid/grid_print.h"
 #include "platform/backend/backend_choice.h"

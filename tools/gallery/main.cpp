@@ -15,6 +15,7 @@
 #include "platform/gfx/png.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
+#include "platform/win/window_shot.h"
 #include "platform/win/wnd.h"
 #include "tools/gallery/controls_dialog.h"
 #include "tools/gallery/drawing_sheet.h"
@@ -192,22 +193,6 @@ private:
     FactsLine m_facts;
 };
 
-// The window as the screen shows it.
-bool WriteWindowShot(Backend& backend, const CWnd& wnd, const std::string& path, std::string* error) {
-    Surface screen;
-    if (!backend.CaptureScreen(&screen)) {
-        *error = "the screen could not be read";
-        return false;
-    }
-    CRect wr;
-    wnd.GetWindowRect(&wr);
-    wr = wr.intersected(screen.bounds());
-    Surface shot(wr.Width(), wr.Height());
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) shot.setPixel(x, y, screen.pixel(wr.left + x, wr.top + y));
-    return WritePng(shot, path, error);
-}
-
 enum class Page { Sheet, Controls, Skin };
 
 int Run(const std::string& shot, Page page) {
@@ -238,7 +223,7 @@ int Run(const std::string& shot, Page page) {
         if (!shot.empty()) {
             RunUntilIdle();
             std::string error;
-            if (!WriteWindowShot(*choice.backend, wnd, shot, &error)) {
+            if (!WriteWindowShot(wnd, shot, &error)) {
                 std::fprintf(stderr, "gallery: %s\n", error.c_str());
                 code = 1;
             } else {

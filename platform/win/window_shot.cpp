@@ -1,4 +1,4 @@
-#include "app/screenshot.h"
+#include "platform/win/window_shot.h"
 
 #include "platform/backend/backend.h"
 #include "platform/gfx/png.h"

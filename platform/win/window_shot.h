@@ -1,4 +1,5 @@
-// A window as the screen shows it, written as a PNG.
+// A window as the screen shows it, written as a PNG: the program's and the
+// gallery's --screenshot.
 #pragma once
 
 #include <string>
