@@ -59,7 +59,9 @@ bool StartDetached(const std::vector<std::string>& argv) {
 HelpViewer::HelpViewer() : m_find(FindInPath), m_start(StartDetached) {}
 
 HelpViewer::Outcome HelpViewer::Launch(const CString& file, UINT context, std::string* why) {
-    const std::string path = ToUtf8(file);
+    std::string path = ToUtf8(file);
+    // A relative name starting with '-' would read as the viewer's option.
+    if (!path.empty() && path[0] != '/') path.insert(0, "./");
     if (!fileio::Exists(path)) {
         *why = "The help file \"" + path + "\" is not there.";
         return Outcome::MissingFile;

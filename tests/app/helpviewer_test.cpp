@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "app/helpviewer.h"
 #include "platform/base/fileio.h"
@@ -111,3 +114,56 @@ TEST(HelpPath, FindsAProgramOnThePathOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads what the viewer stand-in wrote: its arguments, one per line.
+std::string WaitForFile(const std::filesystem::path& p) {
+    for (int i = 0; i < 500 && !std::filesystem::exists(p); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(p);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+}  // namespace
+
+// The viewer is started without a shell: a path full of a shell's special
+// characters reaches it as one argument, and nothing in it runs.
+TEST_F(Help, AHostilePathReachesTheViewerAsOneArgument) {
+    const std::filesystem::path odd = dir / "a b 'q\" ;$(touch x)`touch y` -z";
+    std::filesystem::create_directories(odd);
+    const std::filesystem::path args = dir / "args.txt";
+    const std::filesystem::path viewer = dir / "xchm";
+    {
+        std::ofstream script(viewer);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << args.string() << ".part'\n"
+               << "mv '" << args.string() << ".part' '" << args.string() << "'\n";
+    }
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    struct Case {
+        std::string given;   // as the program holds it
+        std::string passed;  // as the viewer must receive it
+    };
+    const std::string absolute = (odd / "-Norvello.chm").string();
+    const Case cases[] = {{absolute, absolute}, {"-Norvello.chm", "./-Norvello.chm"}};
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(odd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ASSERT_TRUE(fileio::WriteFileAtomic(absolute, "ITSF").ok());
+        std::filesystem::remove(args);
+        HelpViewer v;
+        v.SetFinder([&](const std::string& p) { return p == "xchm" ? viewer.string() : std::string(); });
+        std::string why;
+        EXPECT_EQ(v.Launch(FromUtf8(c.given), 1003, &why), HelpViewer::Outcome::Opened) << why;
+        EXPECT_EQ(WaitForFile(args), "-c\n1003\n" + c.passed + "\n");
+    }
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(std::filesystem::exists(odd / "x"));
+    EXPECT_FALSE(std::filesystem::exists(odd / "y"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+    EXPECT_FALSE(std::filesystem::exists(before / "x"));
+}
