@@ -58,7 +58,8 @@ TEST(X11DiaryEnd, TheColoursChosenInTheRunAreWrittenWhenTheDisplayIsLostOrASigna
         const std::string g = ReadFile(geometry);
         const CPoint win(std::stoi(g.substr(g.find("X=") + 2)), std::stoi(g.substr(g.find("Y=") + 2)));
         // The "on Schedule" picker, then a click far from the window: the
-        // palette's eyedropper takes the colour there.
+        // palette's eyedropper takes the root window's colour there.
+        ASSERT_EQ(RunTool(on + "xsetroot -solid '#2A7F3C'"), 0);
         const CRect px = DialogUnitsToPixels(CRect(7, 387, 57, 401), DialogBaseUnits(u"MS Sans Serif", 8));
         const CPoint picker = win + px.CenterPoint();
         ASSERT_EQ(RunTool(on + "xdotool mousemove " + std::to_string(picker.x) + " " + std::to_string(picker.y) +
@@ -75,7 +76,7 @@ TEST(X11DiaryEnd, TheColoursChosenInTheRunAreWrittenWhenTheDisplayIsLostOrASigna
         EXPECT_NE(ReadFile(err).find(c.said), std::string::npos) << ReadFile(err);
         const std::string colours = ReadFile(dir + "/DiaryColor.tmp");
         ASSERT_EQ(colours.size(), 16u);
-        EXPECT_NE(colours.substr(0, 4), kDefaultColours.substr(0, 4)) << "the changed colour was written";
+        EXPECT_EQ(colours.substr(0, 4), std::string("\x2A\x7F\x3C\0", 4)) << "the changed colour was written";
         EXPECT_EQ(colours.substr(4), kDefaultColours.substr(4));
         own.Stop();
         std::filesystem::remove_all(dir);
