@@ -30,15 +30,17 @@ struct EndCase {
     int signal;
     int exitCode;
     const char* said;    // on standard error
+    bool editorOpen;     // the record editor's modal loop runs inside the window's
 };
 
 TEST(X11DiaryEnd, TheColoursChosenInTheRunAreWrittenWhenTheDisplayIsLostOrASignalEndsIt) {
     std::string why;
     if (!SharedServer(&why)) GTEST_SKIP() << "no Xvfb: " << why;
     const EndCase cases[] = {
-        {"X server killed", true, SIGKILL, EXIT_FAILURE, "lost the connection to the display"},
-        {"SIGTERM", false, SIGTERM, 128 + SIGTERM, "ending on signal 15"},
-        {"SIGHUP", false, SIGHUP, 128 + SIGHUP, "ending on signal 1"},
+        {"X server killed", true, SIGKILL, EXIT_FAILURE, "lost the connection to the display", false},
+        {"SIGTERM", false, SIGTERM, 128 + SIGTERM, "ending on signal 15", false},
+        {"SIGHUP", false, SIGHUP, 128 + SIGHUP, "ending on signal 1", false},
+        {"SIGINT with the editor open", false, SIGINT, 128 + SIGINT, "ending on signal 2", true},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,12 +62,21 @@ TEST(X11DiaryEnd, TheColoursChosenInTheRunAreWrittenWhenTheDisplayIsLostOrASigna
         // The "on Schedule" picker, then a click far from the window: the
         // palette's eyedropper takes the root window's colour there.
         ASSERT_EQ(RunTool(on + "xsetroot -solid '#2A7F3C'"), 0);
-        const CRect px = DialogUnitsToPixels(CRect(7, 387, 57, 401), DialogBaseUnits(u"MS Sans Serif", 8));
-        const CPoint picker = win + px.CenterPoint();
+        auto onScreen = [&](const CRect& dlu) {
+            return win + DialogUnitsToPixels(dlu, DialogBaseUnits(u"MS Sans Serif", 8)).CenterPoint();
+        };
+        const CPoint picker = onScreen(CRect(7, 387, 57, 401));
         ASSERT_EQ(RunTool(on + "xdotool mousemove " + std::to_string(picker.x) + " " + std::to_string(picker.y) +
                           " sleep 0.3 click 1 sleep 0.8 mousemove 40 40 sleep 0.2 mousemove 45 43 sleep 0.2 click 1"),
                   0);
         usleep(800 * 1000);
+        if (c.editorOpen) {
+            const CPoint newButton = onScreen(CRect(283, 387, 333, 401));
+            ASSERT_EQ(RunTool(on + "xdotool mousemove " + std::to_string(newButton.x) + " " +
+                              std::to_string(newButton.y) + " click 1 && " + on +
+                              "timeout 10 xdotool search --sync --onlyvisible --name '^Write Diary$' >/dev/null"),
+                      0);
+        }
         ASSERT_FALSE(std::filesystem::exists(dir + "/DiaryColor.tmp")) << "nothing wrote the colours yet";
 
         kill(c.killServer ? own.Pid() : diary, c.signal);
