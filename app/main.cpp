@@ -8,15 +8,19 @@
 //   diary [--data-dir DIR] --print FILE.pdf       on the virtual screen: set up,
 //        print the grid as the window shows it (every record, newest first)
 //        as one PDF file on A4, then close as --screenshot does.
+// SIGTERM, SIGINT and SIGHUP close the window as the user would (exit code
+// 128 + the signal); a lost display writes the colours before the end.
 #include <cstdio>
 #include <string>
 
 #include "app/diaryapp.h"
+#include "app/end_signals.h"
 #include "platform/win/window_shot.h"
 #include "diary/workdiary.h"
 #include "grid/grid_print.h"
 #include "platform/backend/backend_choice.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/x11/x11_backend.h"
 #include "platform/controls/msgbox.h"
 #include "platform/win/user.h"
 #include "resources/resources.h"
@@ -46,6 +50,13 @@ void ShootThenClose(HeadlessBackend& screen, const DiaryCommandLine& cmd, bool* 
     screen.InjectButton(1, false);
 }
 
+// The display is gone: the diary's colours, only in memory until the window
+// closes, are written before the backend ends the program.
+void SaveColoursOfTheDiary() {
+    CWnd* wnd = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
+    if (auto* diary = dynamic_cast<CWorkDiary*>(wnd)) diary->SaveColours();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +77,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     RegisterProgramResources();
+    if (auto* x11 = dynamic_cast<X11Backend*>(choice.backend.get())) x11->SetDisplayLostHandler(SaveColoursOfTheDiary);
+    InstallEndSignals(choice.backend.get());
     // Nobody can answer a message box on the virtual screen of a client's copy.
     if (choice.headless && cmd.automation) SetMessageBoxesUnattended(true);
     bool written = false;
@@ -78,6 +91,7 @@ int main(int argc, char** argv) {
         code = app.Run(argc, argv);
     }
     ShutdownWindowSystem();
+    if (EndSignalReceived()) return 128 + EndSignalReceived();
     if (!output.empty()) {
         if (!written) return 1;
         std::printf("%s\n", output.c_str());
