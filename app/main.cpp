@@ -15,7 +15,6 @@
 
 #include "app/diaryapp.h"
 #include "app/end_signals.h"
-#include "platform/win/window_shot.h"
 #include "diary/workdiary.h"
 #include "grid/grid_print.h"
 #include "platform/backend/backend_choice.h"
@@ -23,6 +22,7 @@
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/controls/msgbox.h"
 #include "platform/win/user.h"
+#include "platform/win/window_shot.h"
 #include "resources/resources.h"
 
 namespace {
