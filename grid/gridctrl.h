@@ -121,6 +121,7 @@ public:
     // --- the window ---------------------------------------------------
     static BOOL RegisterGridClass();
     BOOL Create(const CRect& rect, CWnd* parent, UINT id, DWORD style);
+    using CWnd::Create;   // the generic creation stays reachable beside the grid's own
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;
 
