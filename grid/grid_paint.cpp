@@ -2,6 +2,7 @@
 // fixed and normal cells, grid lines, and single-cell repaints.
 #include <algorithm>
 
+#include "grid/grid_cellwalk.h"
 #include "grid/gridctrl.h"
 #include "grid/offscreendc.h"
 #include "platform/gfx/syscolors.h"
@@ -55,45 +56,13 @@ void CGridCtrl::PaintGrid(CDC* dc) {
     CRect area;
     const CellBlock block = VisibleBlock(&area);
 
-    // Corner: no clip test, sizes accumulated from (0, 0).
-    CRect rect;
-    rect.bottom = -1;
-    for (int r = 0; r < fixedRowCount; ++r) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + RowPixels(r) - 1;
-        rect.right = -1;
-        for (int c = 0; c < fixedColumnCount; ++c) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + ColumnPixels(c) - 1;
-            PaintFixedCell(dc, r, c, rect, FALSE);
-        }
-    }
-
-    // Walks rows [rowFrom, rowTo] from top y0 and columns [colFrom, colTo]
-    // from left x0, skipping what lies outside the clip box.
-    auto walk = [&](int rowFrom, int rowTo, int y0, int colFrom, int colTo, int x0, auto&& paint) {
-        CRect r;
-        r.bottom = y0 - 1;
-        for (int row = rowFrom; row <= rowTo; ++row) {
-            r.top = r.bottom + 1;
-            r.bottom = r.top + RowPixels(row) - 1;
-            if (r.top > clip.bottom) break;
-            if (r.bottom < clip.top) continue;
-            r.right = x0 - 1;
-            for (int col = colFrom; col <= colTo; ++col) {
-                r.left = r.right + 1;
-                r.right = r.left + ColumnPixels(col) - 1;
-                if (r.left > clip.right) break;
-                if (r.right < clip.left) continue;
-                paint(row, col, r);
-            }
-        }
-    };
     auto fixedCell = [&](int row, int col, const CRect& r) { PaintFixedCell(dc, row, col, r, FALSE); };
-    walk(first.row, block.maxRow, H, 0, fixedColumnCount - 1, 0, fixedCell);
-    walk(0, fixedRowCount - 1, 0, first.col, block.maxCol, W, fixedCell);
-    walk(first.row, block.maxRow, H, first.col, block.maxCol, W,
-         [&](int row, int col, const CRect& r) { PaintCell(dc, row, col, r, FALSE); });
+    // The corner has no clip test: sizes accumulate from (0, 0).
+    WalkCellRects(*this, 0, fixedRowCount - 1, 0, 0, fixedColumnCount - 1, 0, nullptr, fixedCell);
+    WalkCellRects(*this, first.row, block.maxRow, H, 0, fixedColumnCount - 1, 0, &clip, fixedCell);
+    WalkCellRects(*this, 0, fixedRowCount - 1, 0, first.col, block.maxCol, W, &clip, fixedCell);
+    WalkCellRects(*this, first.row, block.maxRow, H, first.col, block.maxCol, W, &clip,
+                  [&](int row, int col, const CRect& r) { PaintCell(dc, row, col, r, FALSE); });
 
     DrawGridLines(dc, CRect(W, H, area.right, area.bottom), first, CellCoord(block.maxRow, block.maxCol));
 }

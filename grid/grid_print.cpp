@@ -9,6 +9,7 @@
 // side fill the printable width.
 #include <ctime>
 
+#include "grid/grid_cellwalk.h"
 #include "grid/grid_print.h"
 #include "grid/gridctrl.h"
 #include "platform/base/timefmt.h"
@@ -194,19 +195,11 @@ void CGridCtrl::FinishPrinting(CDC*, CPrintInfo*) { printerFont.DeleteObject(); 
 void CGridCtrl::PrintHeadingRows(CDC* dc, CPrintInfo*) {
     if (!dc) return;
     CFont* old = printerFont.GetSafeHandle() ? dc->SelectObject(&printerFont) : nullptr;
-    CRect rect;
-    rect.bottom = -1;
-    for (int row = 0; row < fixedRowCount; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + RowPixels(row) - 1;
-        rect.right = -1;
-        for (int col = 0; col < columnCount; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + ColumnPixels(col) - 1;
-            PaintFixedCell(dc, row, col, rect, FALSE);
-            PrintCellLines(dc, gridLines, rect, row == 0, row == 0, col);
-        }
-    }
+    WalkCellRects(*this, 0, fixedRowCount - 1, 0, 0, columnCount - 1, 0, nullptr,
+                  [&](int row, int col, const CRect& rect) {
+                      PaintFixedCell(dc, row, col, rect, FALSE);
+                      PrintCellLines(dc, gridLines, rect, row == 0, row == 0, col);
+                  });
     if (old) dc->SelectObject(old);
 }
 

@@ -54,10 +54,8 @@ CWnd* CGridCtrl::CreateObject() {
 }
 
 BOOL CGridCtrl::RegisterGridClass() {
-    WNDCLASS wc;
+    WNDCLASS wc{};
     HINSTANCE instance = AfxGetInstanceHandle();
-    if (GetClassInfo(instance, kGridClassName, &wc)) return TRUE;
-    wc = WNDCLASS{};
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -66,7 +64,7 @@ BOOL CGridCtrl::RegisterGridClass() {
     wc.pfnCreateObject = &CGridCtrl::CreateObject;
     // A failed registration leaves the grid usable without a window class;
     // Create then fails and reports it.
-    return RegisterClass(&wc);
+    return RegisterClassOnce(wc);
 }
 
 BOOL CGridCtrl::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style) {

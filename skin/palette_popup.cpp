@@ -233,15 +233,13 @@ void OnLButtonUp(LPARAM where) {
 // ---------------------------------------------------------------- the window procedure
 
 bool RegisterPaletteClass() {
-    WNDCLASS wc;
+    WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = PaletteWindowProc;
     wc.hInstance = AfxGetInstanceHandle();
     wc.hbrBackground = ::GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = kPaletteClassName;
-    if (::RegisterClass(&wc)) return true;
-    WNDCLASS existing;
-    return ::GetClassInfo(AfxGetInstanceHandle(), kPaletteClassName, &existing) != FALSE;
+    return ::RegisterClassOnce(wc) != FALSE;
 }
 
 void UnregisterPaletteClass() { ::UnregisterClass(kPaletteClassName, AfxGetInstanceHandle()); }

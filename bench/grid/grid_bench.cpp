@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/common/diary_workload.h"
+#include "bench/grid/bench_view.h"
 #include "bench/grid/grid_rows.h"
 #include "diary/diarygrid.h"
 #include "grid/gridctrl.h"
@@ -23,22 +24,6 @@ const std::vector<RowTexts>& Texts(size_t n) {
     auto it = cache.find(n);
     if (it != cache.end()) return it->second;
     return cache.emplace(n, gridfill::WorkloadRows(n)).first->second;
-}
-
-// One screen, one top-level window holding the grid, for the whole run.
-struct View {
-    HeadlessScreen screen;
-    CWnd top;
-    View() {
-        top.CreateEx(0, nullptr, u"bench", WS_POPUP | WS_VISIBLE,
-                     CRect(0, 0, workload::kViewWidth, workload::kViewHeight), nullptr, 0);
-        screen.RunUntilIdle();   // the window gets its surface, so contexts can be had
-    }
-};
-
-View& TheView() {
-    static View* view = new View();
-    return *view;
 }
 
 std::unique_ptr<CGridCtrl> NewGrid() {

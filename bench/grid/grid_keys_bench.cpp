@@ -7,26 +7,12 @@
 #include <vector>
 
 #include "bench/common/diary_workload.h"
+#include "bench/grid/bench_view.h"
 #include "bench/grid/grid_rows.h"
 #include "diary/diarygrid.h"
 #include "platform/win/headless_screen.h"
 
 namespace {
-
-struct View {
-    HeadlessScreen screen;
-    CWnd top;
-    View() {
-        top.CreateEx(0, nullptr, u"bench", WS_POPUP | WS_VISIBLE,
-                     CRect(0, 0, workload::kViewWidth, workload::kViewHeight), nullptr, 0);
-        screen.RunUntilIdle();
-    }
-};
-
-View& TheView() {
-    static View* view = new View();
-    return *view;
-}
 
 // The diary's grid as the diary fills it, holding the keyboard focus.
 std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) {

@@ -14,27 +14,13 @@
 #include <memory>
 
 #include "bench/common/diary_workload.h"
+#include "bench/grid/bench_view.h"
 #include "bench/grid/grid_rows.h"
 #include "grid/gridctrl.h"
 #include "platform/gfx/printinfo.h"
 #include "platform/win/headless_screen.h"
 
 namespace {
-
-struct View {
-    HeadlessScreen screen;
-    CWnd top;
-    View() {
-        top.CreateEx(0, nullptr, u"Work Diary", WS_POPUP | WS_VISIBLE,
-                     CRect(0, 0, workload::kViewWidth, workload::kViewHeight), nullptr, 0);
-        screen.RunUntilIdle();
-    }
-};
-
-View& TheView() {
-    static View* view = new View();
-    return *view;
-}
 
 // One grid per size for the whole run, set up as the diary window leaves it.
 CDiaryGrid& GridOf(size_t records) {

@@ -101,14 +101,12 @@ CWnd* MakeOwned() {
 }
 
 void Register(const char16_t* name, CWnd* (*factory)(), UINT style, int cursor) {
-    WNDCLASS wc;
-    if (GetClassInfo(nullptr, name, &wc)) return;
-    wc = WNDCLASS();
+    WNDCLASS wc{};
     wc.style = style;
     wc.lpszClassName = name;
     wc.hCursor = LoadCursor(nullptr, cursor);
     wc.pfnCreateObject = factory;
-    RegisterClass(&wc);
+    RegisterClassOnce(wc);
 }
 }  // namespace
 

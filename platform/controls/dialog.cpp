@@ -22,14 +22,12 @@ DialogColours& AppColours() {
 }
 
 void EnsureDialogClass() {
-    WNDCLASS wc;
-    if (GetClassInfo(nullptr, WC_DIALOG, &wc)) return;
-    wc = WNDCLASS();
+    WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ::DefWindowProc;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = WC_DIALOG;
-    RegisterClass(&wc);
+    RegisterClassOnce(wc);
 }
 
 UINT DlgCode(HWND h, UINT vk = 0, MSG* msg = nullptr) {

@@ -32,6 +32,9 @@ HINSTANCE AfxGetInstanceHandle();
 BOOL RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(const char16_t* className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, const char16_t* className, WNDCLASS* wc);
+// Registers the class unless one of its name exists; TRUE when it is there
+// afterwards (classes are registered lazily by whoever first needs them).
+BOOL RegisterClassOnce(const WNDCLASS& wc);
 // A class with these settings, registered on first use; returns its name
 // (stable for the whole run).
 const char16_t* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr,

@@ -181,6 +181,10 @@ BOOL RegisterClass(const WNDCLASS* wc) {
     return TRUE;
 }
 
+BOOL RegisterClassOnce(const WNDCLASS& wc) {
+    return GetClassInfo(wc.hInstance, wc.lpszClassName, nullptr) || RegisterClass(&wc);
+}
+
 BOOL UnregisterClass(const char16_t* className, HINSTANCE) {
     if (!g_sys || !className) return FALSE;
     auto it = g_sys->classes.find(FoldName(ClassNameOf(className)));
