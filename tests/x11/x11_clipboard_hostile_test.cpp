@@ -3,7 +3,8 @@
 // send one property over the limit, or send bytes that are not UTF-8. Each
 // read ends at the limit or at the transfer timeout with the memory it
 // took bounded, the user is told, nothing changes, and a normal copy
-// afterwards pastes as ever.
+// afterwards pastes as ever. A requestor that never takes what it asked
+// for costs no memory per request.
 #include <chrono>
 #include <fstream>
 
@@ -135,6 +136,27 @@ TEST_F(X11HostileClipboard, BytesThatAreNotUtf8AreReadAsWindows1252) {
         EXPECT_EQ(ToUtf8(text), c.want);
         m_peer->StopClipboardOwner();
     }
+}
+
+// The other way round: a program that asks for our large text again and
+// again and never takes a piece costs no copy of it per request, and a
+// normal reader still gets the whole text.
+TEST_F(X11HostileClipboard, RequestsThatNeverTakeTheirPiecesCostNoCopyEach) {
+    const std::string big(4 * kMiB, 'x');
+    ASSERT_TRUE(m_x11->SetClipboardText(FromUtf8(big)));
+    ResetPeakMemory();
+    const long before = StatusKb("VmRSS");
+    ASSERT_TRUE(m_peer->StartClipboardRequestor(50));
+    ASSERT_TRUE(PumpUntil([&] { return m_peer->RequestsAnswered(); }, 10000));
+    const long grownKb = StatusKb("VmHWM") - before;
+    EXPECT_LT(grownKb, long(16 * kMiB / 1024)) << "a copy per request would be 200 MiB";
+    const std::string out = TempPath("hostile-requests-out.txt");
+    const pid_t tool = SpawnTool("xclip -o -selection clipboard -t UTF8_STRING > " + out);
+    int status = -1;
+    ASSERT_TRUE(PumpUntilFinished(tool, 20000, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(out).size(), big.size());
+    m_peer->StopClipboardRequestor();
 }
 
 // A grid and an edit box as the user meets them: Paste with a refused text

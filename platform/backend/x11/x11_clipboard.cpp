@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -75,7 +76,8 @@ X11Display::Owned* X11Display::OwnedFor(Atom selection) {
 bool X11Display::TakeSelection(Atom selection, const CString& text) {
     Owned* o = OwnedFor(selection);
     o->text = text;
-    o->utf8 = WithLf(ToUtf8(text));
+    o->utf8 = std::make_shared<const std::string>(WithLf(ToUtf8(text)));
+    o->latin1 = std::make_shared<const std::string>(Latin1(text));
     XSetSelectionOwner(m_dpy, selection, m_utility, CurrentTime);
     o->own = XGetSelectionOwner(m_dpy, selection) == m_utility;
     XFlush(m_dpy);
@@ -98,7 +100,7 @@ bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom proper
                         reinterpret_cast<const unsigned char*>(&t), 1);
         return true;
     }
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     Atom type = 0;
     if (target == m_atoms.utf8String || target == m_atoms.text) {
         bytes = owned.utf8;
@@ -107,23 +109,27 @@ bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom proper
         bytes = owned.utf8;
         type = m_atoms.textPlainUtf8;
     } else if (target == XA_STRING) {
-        bytes = Latin1(owned.text);
+        bytes = owned.latin1;
         type = XA_STRING;
     } else {
         return false;
     }
-    if (bytes.size() > m_maxChunk) {
+    if (bytes->size() > m_maxChunk) {
         // Too large for one request: announce the size, then send a piece
-        // each time the requestor deletes the property.
+        // each time the requestor deletes the property. The pieces come
+        // from the one copy of the text we hold, and a requestor that
+        // never asks for them gives way to newer ones, so requests cost
+        // no memory however many arrive.
         XSelectInput(m_dpy, requestor, PropertyChangeMask);
-        long size = long(bytes.size());
+        long size = long(bytes->size());
         XChangeProperty(m_dpy, requestor, property, m_atoms.incr, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&size), 1);
+        if (m_incr.size() >= kMaxIncrSends) m_incr.erase(m_incr.begin());
         m_incr.push_back({requestor, property, type, std::move(bytes), 0});
         return true;
     }
     XChangeProperty(m_dpy, requestor, property, type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+                    reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()));
     return true;
 }
 
@@ -172,9 +178,9 @@ void X11Display::ContinueIncr(const XPropertyEvent& pe) {
     for (auto it = m_incr.begin(); it != m_incr.end(); ++it) {
         if (it->requestor != pe.window || it->property != pe.atom) continue;
         ErrorTrap trap(this);
-        std::size_t n = std::min(m_maxChunk, it->bytes.size() - it->offset);
+        std::size_t n = std::min(m_maxChunk, it->bytes->size() - it->offset);
         XChangeProperty(m_dpy, it->requestor, it->property, it->type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(it->bytes.data() + it->offset), int(n));
+                        reinterpret_cast<const unsigned char*>(it->bytes->data() + it->offset), int(n));
         it->offset += n;
         bool failed = trap.Error() != 0;
         // The empty piece that ends the transfer has gone out.

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,7 +106,7 @@ private:
     // What we own of a selection (CLIPBOARD, PRIMARY).
     struct Owned {
         CString text;
-        std::string utf8;
+        std::shared_ptr<const std::string> utf8, latin1;   // as sent, shared by every transfer
         bool own = false;
         Time since = CurrentTime;
     };
@@ -232,10 +233,11 @@ private:
         Window requestor;
         Atom property;
         Atom type;
-        std::string bytes;
+        std::shared_ptr<const std::string> bytes;
         std::size_t offset;
     };
     std::vector<IncrSend> m_incr;
+    static constexpr std::size_t kMaxIncrSends = 8;
     std::size_t m_maxChunk = 0;
 
     // Errors.

@@ -29,6 +29,7 @@ std::unique_ptr<X11Peer> X11Peer::Open(const std::string& display, std::string* 
 
 X11Peer::~X11Peer() {
     StopClipboardOwner();
+    StopClipboardRequestor();
     if (m && m->dpy) {
         if (m->owner) XDestroyWindow(m->dpy, m->owner);
         if (m->cover) XDestroyWindow(m->dpy, m->cover);

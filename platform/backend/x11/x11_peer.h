@@ -64,6 +64,12 @@ public:
     // selection or is stopped; false if it never came to own it.
     bool StartClipboardOwner(const ClipboardOwnerScript& script);
     void StopClipboardOwner();
+    // Another program (a child process) that asks the CLIPBOARD owner for
+    // UTF8_STRING `times` times, each into a property of its own, and never
+    // reads or deletes one. RequestsAnswered: every request got its answer.
+    bool StartClipboardRequestor(int times);
+    bool RequestsAnswered();
+    void StopClipboardRequestor();
 
 private:
     X11Peer() = default;
@@ -71,4 +77,6 @@ private:
     std::unique_ptr<State> m;
     std::string m_display;
     int m_ownerPid = -1;
+    int m_requestorPid = -1;
+    int m_requestorFd = -1;   // a byte arrives when every request was answered
 };

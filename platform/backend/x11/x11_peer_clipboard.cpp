@@ -1,7 +1,8 @@
 // The peer's clipboard owner: a child process with its own connection, as
 // another program on the display is, so that our reads of its answers run
 // exactly as against a real owner (and its memory is not ours). It serves
-// until it loses the selection or is killed.
+// until it loses the selection or is killed. A requestor that never takes
+// what it asked for runs the same way.
 #include "platform/backend/x11/x11_peer.h"   // before Xlib, whose macros rewrite our names
 
 #include <X11/Xatom.h>
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 
@@ -113,34 +116,84 @@ private:
     ScriptedOwner(dpy, script).Serve();
 }
 
-}  // namespace
+[[noreturn]] void RunRequestor(const std::string& display, int times, int answeredFd) {
+    Display* dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!dpy) _exit(2);
+    Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    for (int i = 0; i < times; ++i) {
+        const std::string name = "PEER_REQUEST_" + std::to_string(i);
+        XConvertSelection(dpy, clipboard, utf8, XInternAtom(dpy, name.c_str(), False), w, CurrentTime);
+    }
+    XFlush(dpy);
+    for (int answered = 0; answered < times;) {
+        XEvent e;
+        XNextEvent(dpy, &e);
+        if (e.type == SelectionNotify) ++answered;
+    }
+    const char done = 1;
+    if (write(answeredFd, &done, 1) != 1) _exit(4);
+    for (;;) pause();   // holding the properties, asking for nothing more
+}
 
-bool X11Peer::StartClipboardOwner(const ClipboardOwnerScript& script) {
-    StopClipboardOwner();
+// Another program: a child running `body` with the write end of a pipe
+// whose read end the parent keeps (-1 when it could not start).
+pid_t StartChild(const std::function<void(int)>& body, int* readFd) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        RunOwner(m_display, script, fds[1]);
+        body(fds[1]);
+        _exit(0);
     }
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
-        return false;
+        return -1;
     }
-    m_ownerPid = pid;
-    pollfd p{fds[0], POLLIN, 0};
+    *readFd = fds[0];
+    return pid;
+}
+
+void EndChild(int* pid) {
+    if (*pid <= 0) return;
+    kill(*pid, SIGKILL);
+    waitpid(*pid, nullptr, 0);
+    *pid = -1;
+}
+
+}  // namespace
+
+bool X11Peer::StartClipboardRequestor(int times) {
+    StopClipboardRequestor();
+    m_requestorPid = StartChild([&](int fd) { RunRequestor(m_display, times, fd); }, &m_requestorFd);
+    return m_requestorPid > 0;
+}
+
+bool X11Peer::RequestsAnswered() {
+    pollfd p{m_requestorFd, POLLIN, 0};
+    return m_requestorFd >= 0 && poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+void X11Peer::StopClipboardRequestor() {
+    if (m_requestorFd >= 0) close(m_requestorFd);
+    m_requestorFd = -1;
+    EndChild(&m_requestorPid);
+}
+
+bool X11Peer::StartClipboardOwner(const ClipboardOwnerScript& script) {
+    StopClipboardOwner();
+    int readyFd = -1;
+    m_ownerPid = StartChild([&](int fd) { RunOwner(m_display, script, fd); }, &readyFd);
+    if (m_ownerPid <= 0) return false;
+    pollfd p{readyFd, POLLIN, 0};
     char ready = 0;
-    const bool owns = poll(&p, 1, 5000) == 1 && read(fds[0], &ready, 1) == 1;
-    close(fds[0]);
+    const bool owns = poll(&p, 1, 5000) == 1 && read(readyFd, &ready, 1) == 1;
+    close(readyFd);
     if (!owns) StopClipboardOwner();
     return owns;
 }
 
-void X11Peer::StopClipboardOwner() {
-    if (m_ownerPid <= 0) return;
-    kill(m_ownerPid, SIGKILL);
-    waitpid(m_ownerPid, nullptr, 0);
-    m_ownerPid = -1;
-}
+void X11Peer::StopClipboardOwner() { EndChild(&m_ownerPid); }
