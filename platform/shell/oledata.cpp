@@ -35,13 +35,15 @@ void COleDataObject::Attach(const COleDataSource* source) {
 void COleDataObject::Release() {
     m_source = nullptr;
     m_clipboard = m_fetched = m_hasText = false;
-    m_text.clear();
+    m_read = ClipboardRead::NoText;
+    std::string().swap(m_text);   // a pasted text may be large: give it back
 }
 
 void COleDataObject::FetchClipboard() {
     if (m_fetched) return;
     m_fetched = true;
-    m_hasText = GetClipboard().GetText(&m_text);
+    m_read = GetClipboard().ReadText(&m_text);
+    m_hasText = m_read == ClipboardRead::Text;
     // What CF_TEXT always carries: the zero after the text.
     if (m_hasText) m_text.push_back('\0');
 }

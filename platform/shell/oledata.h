@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/base/types.h"
 
 using CLIPFORMAT = unsigned short;
@@ -54,6 +55,9 @@ public:
     BOOL IsDataAvailable(CLIPFORMAT format);
     // The whole block of a format (for CF_TEXT: the text and its zero).
     BOOL GetData(CLIPFORMAT format, std::string* block);
+    // What reading the clipboard gave, once it was read: a receiver that got
+    // no text tells "none there" apart from "refused".
+    ClipboardRead ClipboardResult() const { return m_read; }
 
 private:
     // The clipboard is asked once per attachment: another program's answer
@@ -64,6 +68,7 @@ private:
     bool m_clipboard = false;
     bool m_fetched = false;
     bool m_hasText = false;
+    ClipboardRead m_read = ClipboardRead::NoText;
     std::string m_text;
 };
 
