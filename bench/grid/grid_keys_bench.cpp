@@ -1,5 +1,6 @@
-// The grid's keyboard and title tip at diary scale: Ctrl+A on the diary's
-// grid of N workload records, and a title tip appearing over a cut-off cell.
+// The grid's keyboard, title tip and cell editor at diary scale: Ctrl+A on
+// the diary's grid of N workload records, a title tip appearing over a
+// cut-off cell, and one cell edited in place: opened, typed into, committed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "bench/common/diary_workload.h"
 #include "bench/grid/grid_rows.h"
 #include "diary/diarygrid.h"
+#include "grid/grid_edit.h"
 #include "platform/win/headless_screen.h"
 
 namespace {
@@ -96,6 +98,37 @@ void BM_TitleTipAppears(benchmark::State& state) {
     if (!shownEveryTime) state.SkipWithError("a hover showed no tip");
 }
 BENCHMARK(BM_TitleTipAppears)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest);
+
+// Typing "abc" on the focus cell of the diary's grid with editing on: the
+// first letter opens the editor over the cell, the others go into it, Enter
+// commits (the diary's commit: capitals, the row waits for its record) and
+// the grid repaints; the closed editor is gone before the next round.
+void BM_CellEditedInPlace(benchmark::State& state) {
+    auto grid = NewDiaryGrid(size_t(state.range(0)));
+    HeadlessScreen& screen = TheView().screen;
+    grid->editingEnabled = TRUE;
+    grid->ChangeFocusCell(1, 0);
+    screen.RunUntilIdle();
+    bool editedEveryTime = true;
+    for (auto _ : state) {
+        screen.Type(u"abc");
+        editedEveryTime = editedEveryTime && dynamic_cast<CGridInPlaceEdit*>(CWnd::GetFocus()) != nullptr;
+        screen.Key(VK_RETURN, u'\r');
+        state.PauseTiming();
+        editedEveryTime = editedEveryTime && grid->GetCellText(1, 0) == u"ABC" && CWnd::GetFocus() == grid.get();
+        grid->SetCellText(1, 0, u"1");
+        screen.RunUntilIdle();
+        state.ResumeTiming();
+    }
+    if (!editedEveryTime) state.SkipWithError("an edit did not open or did not commit");
+}
+BENCHMARK(BM_CellEditedInPlace)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
