@@ -46,7 +46,8 @@ public:
 // in its middle, by the style; a wider one scrolls from the left.
 int AlignedStart(const CWnd* edit, const CRect& box) {
     const DWORD style = edit->GetStyle();
-    if (!(style & (ES_RIGHT | ES_CENTER)) || (style & ES_MULTILINE)) return 0;
+    // A password box keeps to the left: its stars are measured elsewhere.
+    if (!(style & (ES_RIGHT | ES_CENTER)) || (style & (ES_MULTILINE | ES_PASSWORD))) return 0;
     MeasureDC dc(edit);
     const int spare = box.Width() - 1 - dc.GetTextExtent(edit->GetWindowText()).cx;
     if (spare <= 0) return 0;
