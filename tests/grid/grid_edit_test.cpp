@@ -197,6 +197,37 @@ TEST_F(GridEdit, ArrowsMoveOnFromATypedEditorAndMoveTheCaretInAClickedOne) {
     EXPECT_EQ(Selection(), std::make_pair(3, 3));
 }
 
+TEST_F(GridEdit, EachKeyThatEndsATypedEditMovesAsOnTheGrid) {
+    struct Case {
+        const char* name;
+        UINT key;
+        bool shift;
+        CellCoord from, to;   // to == from: the key stays the editor's
+    };
+    const Case cases[] = {
+        {"Left", VK_LEFT, false, {2, 2}, {2, 1}},
+        {"Up", VK_UP, false, {2, 2}, {1, 2}},
+        {"Page Up, nothing to scroll", VK_PRIOR, false, {4, 2}, {1, 2}},
+        {"Page Down, nothing to scroll", VK_NEXT, false, {2, 2}, {5, 2}},
+        {"Shift+Tab wraps back", VK_TAB, true, {3, 1}, {2, 3}},
+        {"Home moves the caret", VK_HOME, false, {2, 2}, {2, 2}},
+        {"End moves the caret", VK_END, false, {2, 2}, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Focus(c.from.row, c.from.col);
+        screen.Type(u"n");
+        Key(c.key, false, c.shift);
+        EXPECT_EQ(grid.focusCell, c.to);
+        EXPECT_EQ(EditedCell(), c.to);
+        if (c.to != c.from) {
+            EXPECT_EQ(grid.GetCellText(c.from.row, c.from.col), u"n");
+            EXPECT_EQ(Selection(), std::make_pair(0, int(grid.GetCellText(c.to.row, c.to.col).size())));
+        }
+        Key(VK_ESCAPE);
+    }
+}
+
 TEST_F(GridEdit, TabStoresAndWrapsToTheNextRowWithItsTextSelected) {
     Focus(2, 3);
     screen.Type(u"z");
