@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "bench/common/diary_workload.h"
@@ -30,17 +31,21 @@ View& TheView() {
     return *view;
 }
 
-// The diary's grid as the diary fills it, holding the keyboard focus.
-std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) {
+// A grid of n workload records filling the view, holding the keyboard
+// focus: the diary's grid as the diary fills it, or the plain grid.
+template <class Grid>
+std::unique_ptr<Grid> NewGrid(size_t n) {
     View& view = TheView();
-    auto grid = std::make_unique<CDiaryGrid>();
+    auto grid = std::make_unique<Grid>();
     grid->Create(CRect(0, 0, workload::kViewWidth, workload::kViewHeight), &view.top, 200,
                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
-    gridfill::FillAsTheDiary(*grid, gridfill::WorkloadRows(n));
+    if constexpr (std::is_same_v<Grid, CDiaryGrid>) gridfill::FillAsTheDiary(*grid, gridfill::WorkloadRows(n));
+    else gridfill::Fill(*grid, gridfill::WorkloadRows(n));
     grid->SetFocus();
     view.screen.RunUntilIdle();
     return grid;
 }
+std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) { return NewGrid<CDiaryGrid>(n); }
 
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
@@ -103,12 +108,12 @@ BENCHMARK(BM_TitleTipAppears)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("min", Fastest);
 
-// Typing "abc" on the focus cell of the diary's grid with editing on: the
-// first letter opens the editor over the cell, the others go into it, Enter
-// commits (the diary's commit: capitals, the row waits for its record) and
+// Typing "abc" on the focus cell (1, 0) with editing on: the first letter
+// opens the editor over the cell, the others go into it, Enter commits and
 // the grid repaints; the closed editor is gone before the next round.
-void BM_CellEditedInPlace(benchmark::State& state) {
-    auto grid = NewDiaryGrid(size_t(state.range(0)));
+template <class Grid>
+void EditOneCell(benchmark::State& state, const CString& stored) {
+    auto grid = NewGrid<Grid>(size_t(state.range(0)));
     HeadlessScreen& screen = TheView().screen;
     grid->editingEnabled = TRUE;
     grid->ChangeFocusCell(1, 0);
@@ -119,16 +124,28 @@ void BM_CellEditedInPlace(benchmark::State& state) {
         editedEveryTime = editedEveryTime && dynamic_cast<CGridInPlaceEdit*>(CWnd::GetFocus()) != nullptr;
         screen.Key(VK_RETURN, u'\r');
         state.PauseTiming();
-        editedEveryTime = editedEveryTime && grid->GetCellText(1, 0) == u"ABC" && CWnd::GetFocus() == grid.get();
+        editedEveryTime = editedEveryTime && grid->GetCellText(1, 0) == stored && CWnd::GetFocus() == grid.get();
         grid->SetCellText(1, 0, u"1");
         screen.RunUntilIdle();
         state.ResumeTiming();
     }
     if (!editedEveryTime) state.SkipWithError("an edit did not open or did not commit");
 }
+
+// The diary's grid: its commit stores capitals, marks the row "WAIT..." and
+// repaints the whole grid.
+void BM_CellEditedInPlace(benchmark::State& state) { EditOneCell<CDiaryGrid>(state, u"ABC"); }
+// The plain grid, whose commit repaints only the cell: the editor's own share.
+void BM_CellEditedInPlacePlainGrid(benchmark::State& state) { EditOneCell<CGridCtrl>(state, u"abc"); }
 BENCHMARK(BM_CellEditedInPlace)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CellEditedInPlacePlainGrid)
+    ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
