@@ -1,5 +1,6 @@
 #include "diary/diarygrid.h"
 
+#include "platform/base/text_tidy.h"
 #include "platform/controls/waitcursor.h"
 
 const char16_t* const CDiaryGrid::kHeadings[kColumnCount] = {
@@ -32,6 +33,38 @@ void CDiaryGrid::ClickFixedRow(CellCoord cell) {
     SortByColumn(sorting.sortColumn, sorting.sortAscending);
     SetRows(rowCount + 1);
     FormatEntryRow();
+    Invalidate(TRUE);
+}
+
+void CDiaryGrid::CommitCellEdit(int row, int column, const CString& text) {
+    if (text != GetCellText(row, column)) {
+        MarkModified(TRUE, row, column);
+        SetCellText(row, column, UpperCased(text));
+    }
+    // The rest concerns the focus cell's row, normally the one just edited.
+    const CellCoord focus = focusCell;
+    if (!IsValidCell(focus)) return;
+    const bool empty = TrimWhiteSpace(GetCellText(focus.row, focus.col)).empty();
+    const int last = rowCount - 1;
+    if (empty) {
+        // A row emptied is dropped; the entry row always stays.
+        if (focus.row == last) return;
+        RemoveRow(focus.row);
+        Invalidate(TRUE);
+        return;
+    }
+    if (focus.row == last) {
+        SetRows(focus.row + 2);
+        SetRowPixels(focus.row + 1, RowPixels(1));
+        FormatEntryRow();
+    }
+    SetCellText(focus.row, 1, u"WAIT...");
+    for (int c = 2; c < columnCount; ++c) SetCellText(focus.row, c, CString());
+    if (focus.row == rowCount - 2) {
+        // Ready for the next entry: the new entry row has the focus and is selected.
+        ChangeFocusCell(focus.row + 1, 0);
+        SelectRange(focus.row + 1, fixedColumnCount, focus.row + 1, columnCount - 1, FALSE);
+    }
     Invalidate(TRUE);
 }
 

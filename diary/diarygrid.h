@@ -1,6 +1,8 @@
 // CDiaryGrid: the grid the diary window shows its records in. Its last row is
 // the entry row: always there, read-only from column 1, and kept last when a
-// heading click sorts the records.
+// heading click sorts the records. With editing on, text committed in a row
+// is stored in capitals and the row waits for its record ("WAIT..."); the
+// entry row, once used, gets a new one below it.
 #pragma once
 
 #include "grid/gridctrl.h"
@@ -16,6 +18,7 @@ public:
     ~CDiaryGrid() override;
 
     void ClickFixedRow(CellCoord cell) override;
+    void CommitCellEdit(int row, int column, const CString& text) override;
 
     // Gives the last row the entry row's look: column 0 as cell (1, 0), the
     // others as cell (1, 1) and read-only.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "grid/gridctrl.h"
+#include "platform/base/text_tidy.h"
 #include "platform/controls/msgbox.h"
 #include "platform/win/user.h"
 
@@ -78,14 +79,6 @@ COleDataSource* CGridCtrl::BuildTextDataSource() {
 // ---------------------------------------------------------------- pasting
 namespace {
 
-bool IsWhiteSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
-std::u16string_view Trimmed(std::u16string_view s) {
-    while (!s.empty() && IsWhiteSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsWhiteSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool IsFieldSeparator(char16_t c) { return c == u'\t' || c == u',' || c == u'\n'; }
 
 }  // namespace
@@ -132,7 +125,7 @@ void CGridCtrl::PasteLine(int row, int column, std::u16string_view line) {
         if (pos == line.size()) break;
         std::size_t end = pos;
         while (end < line.size() && !IsFieldSeparator(line[end])) ++end;
-        PasteField(row, column + k, Trimmed(line.substr(pos, end - pos)));
+        PasteField(row, column + k, TrimWhiteSpace(line.substr(pos, end - pos)));
         ++k;
         pos = end;
     }

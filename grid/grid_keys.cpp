@@ -1,7 +1,7 @@
 // The keyboard: moving the focus cell with the arrows, paging, Home, End and
 // Tab, extending the selection with Shift, Delete, typing into a cell, the
 // Ctrl shortcuts and the four edit commands. The auto-scroll timer of the
-// mouse (and later the cell editor) send the same key presses, so a key here
+// mouse and the cell editor send the same key presses, so a key here
 // behaves the same whoever sends it.
 //
 // Index: the key's next cell · key down · characters and the dialog code ·

@@ -27,6 +27,9 @@
 //            the input on to the window under the pointer
 //   copy:    CopySelection -> BuildTextDataSource -> COleDataSource::SetClipboard;
 //            PasteAtFocus -> PasteTextAt -> PasteLine -> PasteField
+//   edit:    OnChar / OnLButtonUp / OnLButtonDblClk -> EditCell -> CreateCellEditor
+//            -> CGridInPlaceEdit ... focus lost -> OnNotify -> OnEndInPlaceEdit
+//            -> CommitCellEdit -> (Tab, arrows) OnKeyDown -> EditCell
 //   drag:    OnMouseMove (ModeDragPending) -> StartDrag -> DoDragDrop -> dropTarget
 //            -> OnDragEnter / OnDragOver / OnDragLeave | OnDrop -> PasteTextAt;
 //            a move ends with ClearSelectedText
@@ -40,7 +43,7 @@
 // grid_keys.cpp (the keyboard and the edit commands), grid_titletip.cpp (the
 // title tip popup), grid_clipboard.cpp (the clipboard, dragging out and
 // drops; the drop target in grid_droptarget.cpp), grid_print.cpp (printing),
-// grid_edit.cpp (in-place editing, still to come).
+// grid_edit.cpp (in-place editing; the editor in grid_edit.h).
 //
 // Geometry is recomputed from the row heights and column widths at every
 // call; the sums come from CSizeList, which keeps them cheap at diary scale.
@@ -67,9 +70,10 @@
 #include "platform/gfx/imagelist.h"
 #include "platform/win/wnd.h"
 
-// Later work supplies these; the grid only names them in its virtual operations.
+// Named here, defined by the units that use them (printing, editing).
 class CPrintInfo;
 class CGridInPlaceEdit;
+struct GridEditNotify;
 
 enum GridLineMode : int {
     LinesNone = 0,
@@ -241,8 +245,7 @@ public:
     // --- virtual operations, in the order the rest of the system relies on
     virtual CString GetCellText(int row, int column);
     // Clipboard and drag-and-drop, keyboard commands, printing, mouse clicks on
-    // headings and in-place editing: FIXME: their bodies come with the
-    // interaction work; these base versions do nothing.
+    // headings and in-place editing, each in its unit; subclasses change them.
     virtual void ClearSelectedText();
     virtual COleDataSource* BuildTextDataSource();
     virtual BOOL PasteTextAt(int row, int column, COleDataObject* dataObject);
@@ -294,6 +297,9 @@ public:
     // each may run now, for a host's menus and toolbars.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnUpdateEditCommand(UINT id);
+    // The cell editor's end notification (grid_edit.cpp).
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnEndInPlaceEdit(const GridEditNotify& notify);
 
     // --- settings and state (public, as the diary sets them directly) ---
     int rowCount = 0;

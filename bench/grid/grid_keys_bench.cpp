@@ -1,30 +1,37 @@
-// The grid's keyboard and title tip at diary scale: Ctrl+A on the diary's
-// grid of N workload records, and a title tip appearing over a cut-off cell.
+// The grid's keyboard, title tip and cell editor at diary scale: Ctrl+A on
+// the diary's grid of N workload records, a title tip appearing over a
+// cut-off cell, and one cell edited in place: opened, typed into, committed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "bench/common/diary_workload.h"
 #include "bench/grid/bench_view.h"
 #include "bench/grid/grid_rows.h"
 #include "diary/diarygrid.h"
+#include "grid/grid_edit.h"
 #include "platform/win/headless_screen.h"
 
 namespace {
 
-// The diary's grid as the diary fills it, holding the keyboard focus.
-std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) {
+// A grid of n workload records filling the view, holding the keyboard
+// focus: the diary's grid as the diary fills it, or the plain grid.
+template <class Grid>
+std::unique_ptr<Grid> NewGrid(size_t n) {
     View& view = TheView();
-    auto grid = std::make_unique<CDiaryGrid>();
+    auto grid = std::make_unique<Grid>();
     grid->Create(CRect(0, 0, workload::kViewWidth, workload::kViewHeight), &view.top, 200,
                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
-    gridfill::FillAsTheDiary(*grid, gridfill::WorkloadRows(n));
+    if constexpr (std::is_same_v<Grid, CDiaryGrid>) gridfill::FillAsTheDiary(*grid, gridfill::WorkloadRows(n));
+    else gridfill::Fill(*grid, gridfill::WorkloadRows(n));
     grid->SetFocus();
     view.screen.RunUntilIdle();
     return grid;
 }
+std::unique_ptr<CDiaryGrid> NewDiaryGrid(size_t n) { return NewGrid<CDiaryGrid>(n); }
 
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
@@ -82,6 +89,49 @@ void BM_TitleTipAppears(benchmark::State& state) {
     if (!shownEveryTime) state.SkipWithError("a hover showed no tip");
 }
 BENCHMARK(BM_TitleTipAppears)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest);
+
+// Typing "abc" on the focus cell (1, 0) with editing on: the first letter
+// opens the editor over the cell, the others go into it, Enter commits and
+// the grid repaints; the closed editor is gone before the next round.
+template <class Grid>
+void EditOneCell(benchmark::State& state, const CString& stored) {
+    auto grid = NewGrid<Grid>(size_t(state.range(0)));
+    HeadlessScreen& screen = TheView().screen;
+    grid->editingEnabled = TRUE;
+    grid->ChangeFocusCell(1, 0);
+    screen.RunUntilIdle();
+    bool editedEveryTime = true;
+    for (auto _ : state) {
+        screen.Type(u"abc");
+        editedEveryTime = editedEveryTime && dynamic_cast<CGridInPlaceEdit*>(CWnd::GetFocus()) != nullptr;
+        screen.Key(VK_RETURN, u'\r');
+        state.PauseTiming();
+        editedEveryTime = editedEveryTime && grid->GetCellText(1, 0) == stored && CWnd::GetFocus() == grid.get();
+        grid->SetCellText(1, 0, u"1");
+        screen.RunUntilIdle();
+        state.ResumeTiming();
+    }
+    if (!editedEveryTime) state.SkipWithError("an edit did not open or did not commit");
+}
+
+// The diary's grid: its commit stores capitals, marks the row "WAIT..." and
+// repaints the whole grid.
+void BM_CellEditedInPlace(benchmark::State& state) { EditOneCell<CDiaryGrid>(state, u"ABC"); }
+// The plain grid, whose commit repaints only the cell: the editor's own share.
+void BM_CellEditedInPlacePlainGrid(benchmark::State& state) { EditOneCell<CGridCtrl>(state, u"abc"); }
+BENCHMARK(BM_CellEditedInPlace)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CellEditedInPlacePlainGrid)
+    ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -1,4 +1,5 @@
 #include "platform/base/text.h"
+#include "platform/base/text_tidy.h"
 
 #include <array>
 
@@ -139,6 +140,19 @@ char16_t FoldCase(char16_t c) {
     if (c >= 0x430 && c <= 0x44F) return char16_t(c - 32);                // Cyrillic
     if (c >= 0x450 && c <= 0x45F) return char16_t(c - 80);
     return c;
+}
+
+std::u16string UpperCased(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out) c = FoldCase(c);
+    return out;
+}
+
+std::u16string_view TrimWhiteSpace(std::u16string_view text) {
+    auto white = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (!text.empty() && white(text.front())) text.remove_prefix(1);
+    while (!text.empty() && white(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 int CompareNoCase(std::u16string_view a, std::u16string_view b) {

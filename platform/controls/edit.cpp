@@ -42,6 +42,18 @@ class MeasureDC : public CDC {
 public:
     explicit MeasureDC(const CWnd* w) { SelectObject(ControlFont(w)); }
 };
+// How far a one-line text starts right of the box's left edge: a text
+// narrower than the box sits at its right edge (with room for the caret) or
+// in its middle, by the style; a wider one scrolls from the left.
+int AlignedStart(const CWnd* edit, const CRect& box) {
+    const DWORD style = edit->GetStyle();
+    // A password box keeps to the left: its stars are measured elsewhere.
+    if (!(style & (ES_RIGHT | ES_CENTER)) || (style & (ES_MULTILINE | ES_PASSWORD))) return 0;
+    MeasureDC dc(edit);
+    const int spare = box.Width() - 1 - dc.GetTextExtent(edit->GetWindowText()).cx;
+    if (spare <= 0) return 0;
+    return (style & ES_RIGHT) ? spare : spare / 2;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- creation and API
@@ -797,7 +809,7 @@ int CEdit::VisibleLines() const {
 CPoint CEdit::PosFromChar(int pos) const {
     EditState& s = S();
     CRect fr = FormatRect();
-    if (!Multi()) return CPoint(fr.left - s.scrollX + TextWidth(0, pos), fr.top);
+    if (!Multi()) return CPoint(fr.left - s.scrollX + AlignedStart(this, fr) + TextWidth(0, pos), fr.top);
     auto lines = Layout();
     int l = LineOf(lines, pos);
     const Line& ln = lines[std::size_t(l)];
@@ -808,7 +820,7 @@ int CEdit::CharFromPoint(CPoint pt) const {
     EditState& s = S();
     CRect fr = FormatRect();
     Line ln{0, int(s.text.size())};
-    int x0 = fr.left - s.scrollX;
+    int x0 = fr.left - s.scrollX + AlignedStart(this, fr);
     if (Multi()) {
         auto lines = Layout();
         int l = s.firstLine + (pt.y - fr.top) / LineHeight() - (pt.y < fr.top ? 1 : 0);
@@ -919,7 +931,7 @@ void CEdit::OnPaint() {
         }
     };
     if (!Multi()) {
-        drawLine(Line{0, int(s.text.size())}, fr.left - s.scrollX, fr.top);
+        drawLine(Line{0, int(s.text.size())}, fr.left - s.scrollX + AlignedStart(this, fr), fr.top);
     } else {
         auto lines = Layout();
         int page = VisibleLines() + 1;

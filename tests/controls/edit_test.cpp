@@ -474,4 +474,42 @@ TEST_F(Edits, TheCaretShowsOnlyWithTheFocus) {
     EXPECT_EQ(caretColumn(2), 0) << "no caret without the focus";
 }
 
+// A one-line text shorter than its box sits where the style puts it; the
+// caret follows it, and a click lands on the character under the pointer.
+TEST_F(Edits, OneLineTextSitsLeftCentredOrRight) {
+    const DWORD styles[3] = {ES_LEFT, ES_CENTER, ES_RIGHT};
+    for (int i = 0; i < 3; ++i)
+        t.Add(WC_EDIT, 1 + i, u"ab", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | styles[i], 10, 10 + 20 * i, 100, 14);
+    t.Add(WC_EDIT, 4, u"", WS_TABSTOP | WS_BORDER, 10, 70, 100, 14);
+    CEdit* first = Open(1);
+    ASSERT_NE(first, nullptr);
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(4));   // no box shows its caret
+    screen.RunUntilIdle();
+    CRect rc;
+    first->GetClientRect(&rc);
+    int gaps[3][2];   // window-coloured columns left and right of the ink
+    for (int i = 0; i < 3; ++i) {
+        CWnd* e = dlg.GetDlgItem(1 + i);
+        int lo = rc.right, hi = -1;
+        for (int x = 0; x < rc.right; ++x)
+            for (int y = 0; y < rc.bottom; ++y)
+                if (PixelIn(e, CPoint(x, y)) != GetSysColor(COLOR_WINDOW)) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        ASSERT_GE(hi, lo) << i;
+        gaps[i][0] = lo;
+        gaps[i][1] = rc.right - 1 - hi;
+    }
+    EXPECT_LE(gaps[0][0], 3);                                 // left
+    EXPECT_LE(std::abs(gaps[1][0] - gaps[1][1]), 4);          // centred
+    EXPECT_LE(gaps[2][1], 4);                                 // right
+    EXPECT_GT(gaps[2][0], gaps[1][0]);
+    // A click just left of the right-aligned text puts the caret before it.
+    auto* right = dynamic_cast<CEdit*>(dlg.GetDlgItem(3));
+    const CPoint p = ScreenPoint(right, CPoint(gaps[2][0] - 1, rc.Height() / 2));
+    screen.Click(p.x, p.y);
+    EXPECT_EQ(Sel(right), std::make_pair(0, 0));
+}
+
 }  // namespace

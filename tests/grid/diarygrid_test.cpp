@@ -1,5 +1,6 @@
-// The diary's grid: heading clicks that sort around the entry row, and the
-// double click that opens the record editor through the owner.
+// The diary's grid: heading clicks that sort around the entry row, the
+// double click that opens the record editor through the owner, and, with
+// editing on, what a committed edit does to the rows.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -150,6 +151,97 @@ TEST_F(DiaryGridWindow, DoubleClickOpensTheRecordThroughTheOwner) {
     screen.RunUntilIdle();
     doubleClick(99, 10);
     EXPECT_EQ(owner.rows.back(), 0);
+}
+
+// The diary's layout in a window with editing on: records 9 "beta" and 10
+// "alpha" in rows 1 and 2, the entry row 3. Row 1 is taller, so a new entry
+// row shows whether it copied row 1's height.
+struct EditingDiary : GridScene<CDiaryGrid> {
+    EditingDiary() {
+        grid.SetFixedColumns(0);
+        FillLikeTheDiary(grid, {{u"9", u"beta", u"s"}, {u"10", u"alpha", u"t"}});
+        for (int r = 0; r < grid.GetRowCount(); ++r) grid.SetRowPixels(r, r == 1 ? 24 : 20);
+        grid.editingEnabled = TRUE;
+        grid.SetFocus();
+        screen.RunUntilIdle();
+    }
+    std::vector<CString> Row(int r) {
+        std::vector<CString> out;
+        for (int c = 0; c < grid.GetColumnCount(); ++c) out.push_back(grid.GetCellText(r, c));
+        return out;
+    }
+};
+
+TEST(DiaryGridEditing, TextTypedIntoTheEntryRowIsStoredInCapitalsAndANewEntryRowTakesTheFocus) {
+    EditingDiary d;
+    CDiaryGrid& g = d.grid;
+    g.ChangeFocusCell(3, 0);
+    d.screen.Type(u"abc");
+    d.screen.Key(VK_RETURN, u'\r');
+    ASSERT_EQ(g.GetRowCount(), 5);
+    EXPECT_EQ(d.Row(3), (std::vector<CString>{u"ABC", u"WAIT...", u""}));
+    EXPECT_TRUE(g.gridModified);
+    // The new entry row: empty, formatted like row 1, read-only from column 1.
+    EXPECT_EQ(d.Row(4), (std::vector<CString>{u"", u"", u""}));
+    EXPECT_EQ(g.RowPixels(4), 24);
+    EXPECT_EQ(g.GetCellBackColor(4, 0), kFirstBack);
+    EXPECT_EQ(g.GetCellFont(4, 0)->lfWeight, 700);
+    EXPECT_FALSE(g.GetCellState(4, 0) & StateReadOnly);
+    for (int c = 1; c < 3; ++c) {
+        EXPECT_TRUE(g.GetCellState(4, c) & StateReadOnly) << c;
+        EXPECT_EQ(g.GetCellTextColor(4, c), kCellText) << c;
+    }
+    EXPECT_EQ(g.focusCell, CellCoord(4, 0));
+    EXPECT_EQ(g.GetSelectionBounds(), CellBlock(4, 0, 4, 2));
+    EXPECT_EQ(g.SelectedCells().size(), 3u);
+    // The next entry goes straight on in the new row.
+    d.screen.Type(u"d");
+    d.screen.Key(VK_RETURN, u'\r');
+    EXPECT_EQ(d.Row(4), (std::vector<CString>{u"D", u"WAIT...", u""}));
+    EXPECT_EQ(g.GetRowCount(), 6);
+}
+
+TEST(DiaryGridEditing, CommitsByRowAndText) {
+    struct Case {
+        const char* name;
+        CellCoord focus;
+        CString text;
+        std::vector<std::vector<CString>> rows;   // rows 1 on afterwards
+        bool modified;
+    };
+    const Case cases[] = {
+        {"an empty text removes a data row", {1, 0}, u"",
+         {{u"10", u"alpha", u"t"}, {u"", u"", u""}}, true},
+        {"white space alone counts as empty", {2, 0}, u" \t ",
+         {{u"9", u"beta", u"s"}, {u"", u"", u""}}, true},
+        {"an empty entry row stays", {3, 0}, u"",
+         {{u"9", u"beta", u"s"}, {u"10", u"alpha", u"t"}, {u"", u"", u""}}, false},
+        {"an unchanged text marks nothing but the row still waits", {1, 0}, u"9",
+         {{u"9", u"WAIT...", u""}, {u"10", u"alpha", u"t"}, {u"", u"", u""}}, false},
+        {"letters beyond a to z are capitalised too", {2, 0}, u"été",
+         {{u"9", u"beta", u"s"}, {u"ÉTÉ", u"WAIT...", u""}, {u"", u"", u""}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingDiary d;
+        d.grid.ChangeFocusCell(c.focus);
+        d.grid.CommitCellEdit(c.focus.row, c.focus.col, c.text);
+        std::vector<std::vector<CString>> rows;
+        for (int r = 1; r < d.grid.GetRowCount(); ++r) rows.push_back(d.Row(r));
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(bool(d.grid.gridModified), c.modified);
+    }
+}
+
+TEST(DiaryGridEditing, AnUnchangedCellIsNotMarkedAndAChangedOneIs) {
+    EditingDiary d;
+    d.grid.ChangeFocusCell(1, 2);
+    d.grid.CommitCellEdit(1, 2, u"s");
+    EXPECT_FALSE(d.grid.GetCellState(1, 2) & StateModified);
+    d.grid.ChangeFocusCell(2, 2);
+    d.grid.CommitCellEdit(2, 2, u"u");
+    EXPECT_TRUE(d.grid.GetCellState(2, 2) & StateModified);
+    EXPECT_EQ(d.Row(2), (std::vector<CString>{u"10", u"WAIT...", u""}));
 }
 
 }  // namespace

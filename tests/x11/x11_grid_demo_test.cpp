@@ -1,6 +1,7 @@
 // grid-demo as a user meets it on a desktop: the pointer drags a column
-// border and clicks a heading with xdotool, and the program's own report
-// of its state shows what the grid made of it.
+// border and clicks a heading with xdotool, the keyboard edits cells in
+// place, and the program's own report of its state shows what the grid
+// made of it.
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -137,6 +138,45 @@ TEST_F(X11GridDemo, ABorderDragResizesAndAHeadingClickSorts) {
     std::string error;
     ASSERT_TRUE(m_x11->CaptureScreen(&screen));
     EXPECT_TRUE(WritePng(screen, TempPath("grid-demo.png"), &error)) << error;
+
+    m_peer->SendDeleteWindow(std::stoul(xid));
+    int status = -1;
+    ASSERT_TRUE(PumpUntilFinished(demo, 10000, &status));
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(X11GridDemo, TypedTextIsStoredTabMovesOnAndEscapeCancels) {
+    pid_t demo = SpawnTool(std::string("exec ") + VELMORA_GRID_DEMO_PROGRAM + " --rows 5 --report > " + m_out);
+    const std::string ids = TempPath("grid-demo-id.txt");
+    ASSERT_EQ(RunTool("timeout 20 xdotool search --sync --onlyvisible --name 'Grid demo' > " + ids), 0);
+    const std::string xid = std::to_string(std::stoul(ReadFile(ids)));
+    Report shown;
+    ASSERT_TRUE(NextReport(0, &shown));
+    const std::vector<std::string> before = shown.Titles();
+    ASSERT_EQ(before.size(), 5u);
+
+    // The focus cell is row 2's title: type over it and Tab on to its state,
+    // where typing is cancelled; then up and left to row 1's title, also cancelled.
+    ASSERT_EQ(Xdo("windowfocus --sync " + xid), 0);
+    Settle(200);
+    ASSERT_EQ(Xdo("type --delay 40 'Typed here'"), 0);
+    ASSERT_EQ(Xdo("key Tab"), 0);
+    ASSERT_EQ(Xdo("type --delay 40 xyz"), 0);
+    ASSERT_EQ(Xdo("key Escape Up Left"), 0);
+    ASSERT_EQ(Xdo("type --delay 40 gone"), 0);
+    ASSERT_EQ(Xdo("key Escape"), 0);
+    Settle(300);
+
+    // A click on a record number asks for a report.
+    const std::vector<int> origin = shown.Numbers("origin");
+    const int x = origin[0] + shown.Numbers("widths")[0] / 2;
+    const int y = origin[1] + std::stoi(shown.fields["headingHeight"]) + 60;
+    ASSERT_EQ(Xdo("mousemove --window " + xid + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);
+    Report after;
+    ASSERT_TRUE(NextReport(1, &after));
+    std::vector<std::string> expected = before;
+    expected[1] = "Typed here";
+    EXPECT_EQ(after.Titles(), expected);
 
     m_peer->SendDeleteWindow(std::stoul(xid));
     int status = -1;

@@ -3,14 +3,20 @@
 // mouse selects, resizes rows and columns by their borders, moves columns
 // by their headings, sorts and scrolls; the keys move the focus cell (Shift
 // extends the selection, Ctrl+A selects all, Delete empties an editable
-// cell), and resting the pointer on a cut-off text shows its title tip.
+// cell), typing, Enter or a click on the focus cell edits it in place (Tab
+// and the arrows move on, Esc cancels), and resting the pointer on a
+// cut-off text shows its title tip.
 //
-//   grid-demo [--rows N] [--list-mode] [--drag-drop] [--report] [--screenshot FILE.png]
+//   grid-demo [--rows N] [--list-mode [--edit]] [--drag-drop] [--report] [--screenshot FILE.png]
 //             [--print FILE.pdf [--paper A4|Letter]]
 //
 // --list-mode  behaves as the diary's grid: whole rows are selected, a
 //              heading click sorts around the empty entry row, nothing is
 //              edited, and a double click reports the row (see --report)
+// --edit       with --list-mode: editing on, so text typed into column 0
+//              of the entry row is stored in capitals, the row shows
+//              "WAIT..." and a new entry row follows; an emptied row goes
+//              (without --list-mode cells are always editable)
 // --drag-drop  selected cells can be dragged (Ctrl copies) and text dropped
 //              on editable cells
 // --report     prints the grid's state on stdout once it is shown and after
@@ -38,6 +44,7 @@ constexpr UINT kGridId = 200;
 struct Options {
     int rows = 30;
     bool listMode = false;
+    bool edit = false;
     bool dragDrop = false;
     bool report = false;
     std::string shot;
@@ -49,7 +56,11 @@ struct Options {
 // and reports what the grid tells it.
 class DemoWnd : public CWnd, public IGridOwnerDiary {
 public:
-    explicit DemoWnd(const Options& options) : m_options(options) {}
+    // The diary's grid in list mode, where a commit fills the entry row;
+    // otherwise the plain grid, which stores what is typed as it stands.
+    explicit DemoWnd(const Options& options)
+        : m_options(options),
+          m_grid(options.listMode ? std::unique_ptr<CGridCtrl>(new CDiaryGrid()) : std::make_unique<CGridCtrl>()) {}
 
     BOOL Create(CPoint at) {
         const CRect rect(at.x, at.y, at.x + kGridWidth, at.y + kGridHeight);
@@ -60,17 +71,17 @@ public:
         SetWindowPos(nullptr, 0, 0, 2 * kGridWidth - client.Width(), 2 * kGridHeight - client.Height(),
                      SWP_NOMOVE | SWP_NOZORDER);
         GetClientRect(&client);
-        if (!m_grid.Create(client, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return FALSE;
+        if (!m_grid->Create(client, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return FALSE;
         Fill();
         return TRUE;
     }
 
-    CGridCtrl& Grid() { return m_grid; }
+    CGridCtrl& Grid() { return *m_grid; }
 
     LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
         switch (msg) {
         case WM_SIZE:
-            if (m_grid.GetSafeHwnd()) m_grid.MoveWindow(CRect(0, 0, LOWORD(l), HIWORD(l)));
+            if (m_grid->GetSafeHwnd()) m_grid->MoveWindow(CRect(0, 0, LOWORD(l), HIWORD(l)));
             return 0;
         case WM_COMMAND:
             if (LOWORD(w) == kGridId) Report("release");
@@ -85,7 +96,7 @@ public:
     }
 
     void OnModify() override {
-        if (m_options.report) std::printf("modify row=%d\n", m_grid.mouse.lastClickedCell.row);
+        if (m_options.report) std::printf("modify row=%d\n", m_grid->mouse.lastClickedCell.row);
         std::fflush(stdout);
     }
 
@@ -96,50 +107,50 @@ public:
         if (!m_options.report) return;
         CRect window, grid;
         GetWindowRect(&window);
-        m_grid.GetWindowRect(&grid);
+        m_grid->GetWindowRect(&grid);
         std::string line = std::string(what) + " origin=" + std::to_string(grid.left - window.left) + "," +
                            std::to_string(grid.top - window.top) + " headingHeight=" +
-                           std::to_string(m_grid.FixedRowsHeight()) + " widths=";
-        for (int c = 0; c < m_grid.GetColumnCount(); ++c)
-            line += (c ? "," : "") + std::to_string(m_grid.ColumnPixels(c));
+                           std::to_string(m_grid->FixedRowsHeight()) + " widths=";
+        for (int c = 0; c < m_grid->GetColumnCount(); ++c)
+            line += (c ? "," : "") + std::to_string(m_grid->ColumnPixels(c));
         line += " headings=";
-        for (int c = 0; c < m_grid.GetColumnCount(); ++c) line += (c ? "|" : "") + ToUtf8(m_grid.GetCellText(0, c));
+        for (int c = 0; c < m_grid->GetColumnCount(); ++c) line += (c ? "|" : "") + ToUtf8(m_grid->GetCellText(0, c));
         line += " records=";
-        for (int r = 1; r < std::min(m_grid.GetRowCount(), 6); ++r)
-            line += (r > 1 ? "," : "") + ToUtf8(m_grid.GetCellText(r, 0));
-        line += " sort=" + std::to_string(m_grid.sorting.sortColumn) + (m_grid.sorting.sortAscending ? ",asc" : ",desc");
+        for (int r = 1; r < std::min(m_grid->GetRowCount(), 6); ++r)
+            line += (r > 1 ? "," : "") + ToUtf8(m_grid->GetCellText(r, 0));
+        line += " sort=" + std::to_string(m_grid->sorting.sortColumn) + (m_grid->sorting.sortAscending ? ",asc" : ",desc");
         line += " titles=";   // last: titles hold spaces
-        for (int r = 1; r < std::min(m_grid.GetRowCount(), 6); ++r)
-            line += (r > 1 ? "|" : "") + ToUtf8(m_grid.GetCellText(r, 1));
+        for (int r = 1; r < std::min(m_grid->GetRowCount(), 6); ++r)
+            line += (r > 1 ? "|" : "") + ToUtf8(m_grid->GetCellText(r, 1));
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
 
 private:
     void Fill() {
-        gridfill::Fill(m_grid, gridfill::WorkloadRows(size_t(m_options.rows)));
-        for (int c = 0; c < gridfill::kColumns; ++c) m_grid.SetCellFormat(0, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        m_grid.dragDropEnabled = m_options.dragDrop ? TRUE : FALSE;
+        gridfill::Fill(*m_grid, gridfill::WorkloadRows(size_t(m_options.rows)));
+        for (int c = 0; c < gridfill::kColumns; ++c) m_grid->SetCellFormat(0, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        m_grid->dragDropEnabled = m_options.dragDrop ? TRUE : FALSE;
         if (m_options.listMode) {
             // As the diary sets its grid up: the empty entry row last.
-            m_grid.listMode = TRUE;
-            m_grid.editingEnabled = FALSE;
-            m_grid.SetRows(m_grid.GetRowCount() + 1);
-            if (m_grid.GetRowCount() > 2) m_grid.FormatEntryRow();
-            m_grid.mouse.ownerDiary = this;
-            m_grid.mouse.notifyDiaryOnDoubleClick = 1;
+            m_grid->listMode = TRUE;
+            m_grid->editingEnabled = m_options.edit ? TRUE : FALSE;
+            m_grid->SetRows(m_grid->GetRowCount() + 1);
+            if (m_grid->GetRowCount() > 2) static_cast<CDiaryGrid&>(*m_grid).FormatEntryRow();
+            m_grid->mouse.ownerDiary = this;
+            m_grid->mouse.notifyDiaryOnDoubleClick = 1;
         }
-        m_grid.FitAllColumns();
-        m_grid.FitAllRows();
-        m_grid.UpdateScrollBars();
+        m_grid->FitAllColumns();
+        m_grid->FitAllRows();
+        m_grid->UpdateScrollBars();
     }
 
     Options m_options;
-    CDiaryGrid m_grid;
+    std::unique_ptr<CGridCtrl> m_grid;
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode] [--drag-drop] [--report] [--screenshot FILE.png]\n"
+    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode [--edit]] [--drag-drop] [--report] [--screenshot FILE.png]\n"
                          "                 [--print FILE.pdf [--paper A4|Letter]]\n");
     return 2;
 }
@@ -223,6 +234,8 @@ int main(int argc, char** argv) {
             options.rows = int(n);
         } else if (a == "--list-mode") {
             options.listMode = true;
+        } else if (a == "--edit") {
+            options.edit = true;
         } else if (a == "--drag-drop") {
             options.dragDrop = true;
         } else if (a == "--report") {
