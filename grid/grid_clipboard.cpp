@@ -25,34 +25,8 @@
 #include "platform/win/user.h"
 
 // ---------------------------------------------------------------- the text block
-// GetSelectionBounds, read from the cells' own selected bits when a large
-// part of the grid is selected: the selection's entries lie scattered in
-// memory, and walking a hundred thousand rows' worth of them cost more than
-// the whole text block.
-CellBlock CGridCtrl::SelectionBoundsForCopy() const {
-    const double cells = double(rowCount) * double(columnCount);
-    if (double(selectedCells.size()) * 4 < cells) return GetSelectionBounds();
-    CellBlock b{rowCount, columnCount, -1, -1};
-    auto selected = [](const CCellData* cell) { return cell && (cell->state & StateSelected); };
-    for (int r = 0; r < rowCount; ++r) {
-        const CCellRow* row = rows[size_t(r)];
-        if (!row) continue;
-        const int n = std::min(columnCount, int(row->size()));
-        int first = 0;
-        while (first < n && !selected((*row)[size_t(first)])) ++first;
-        if (first == n) continue;
-        int last = n - 1;
-        while (!selected((*row)[size_t(last)])) --last;
-        b.minRow = std::min(b.minRow, r);
-        b.maxRow = r;
-        b.minCol = std::min(b.minCol, first);
-        b.maxCol = std::max(b.maxCol, last);
-    }
-    return b;
-}
-
 COleDataSource* CGridCtrl::BuildTextDataSource() {
-    const CellBlock bounds = SelectionBoundsForCopy();
+    const CellBlock bounds = GetSelectionBounds();
     if (!IsValidBlock(bounds) || !OleIsInitialized()) return nullptr;
     // Each cell goes straight into the block as UTF-8, which is what
     // converting each line to the ANSI code page gives.

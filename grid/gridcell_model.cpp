@@ -411,7 +411,7 @@ BOOL CGridCtrl::SetCellState(int row, int column, UINT state) {
     const bool was = cell->state & StateSelected;
     const bool now = state & StateSelected;
     if (was && !now) selectedCells.erase(MakeCellKey(row, column));
-    else if (!was && now) selectedCells[MakeCellKey(row, column)] = CellCoord(row, column);
+    else if (!was && now) selectedCells.insert(CellCoord(row, column));
     cell->state = state;
     return TRUE;
 }

@@ -50,11 +50,11 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "grid/cellcoord.h"
 #include "grid/celldata.h"
+#include "grid/cellset.h"
 #include "grid/fontcache.h"
 #include "grid/grid_droptarget.h"
 #include "grid/grid_mouse.h"
@@ -107,10 +107,6 @@ struct GridCellNotify {
     int row = -1;
     int column = -1;
 };
-
-// The cells the selection holds, keyed by the full (row, column) pair so that
-// grids of 65536 rows and more never make two cells share an entry.
-using CellMap = std::unordered_map<CellKey, CellCoord, CellKeyHash>;
 
 class CGridCtrl : public CWnd {
 public:
@@ -168,7 +164,7 @@ public:
     // The cell object at a position, or null (bad position, missing row or cell).
     CCellData* CellAt(int row, int column) const;
     // Entries of the selection, one per selected cell.
-    const CellMap& SelectedCells() const { return selectedCells; }
+    const CCellSet& SelectedCells() const { return selectedCells; }
 
     // --- layout -------------------------------------------------------
     int RowPixels(int row) const;
@@ -349,8 +345,10 @@ public:
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;
-    CellMap selectedCells;
-    CellMap savedSelection;
+    // Keyed by the full (row, column) pair, so that grids of 65536 rows and
+    // more never make two cells share an entry.
+    CCellSet selectedCells;
+    CCellSet savedSelection;
 
     // Fonts made from the same description are made once (cells share them).
     CFontCache& Fonts() { return m_fonts; }
@@ -384,7 +382,6 @@ private:
 
     // The clipboard unit's steps (grid_clipboard.cpp).
     void StartDrag();
-    CellBlock SelectionBoundsForCopy() const;
     bool TakesPastedText(int row, int column) const;
     void PasteLine(int row, int column, std::u16string_view line);
     void PasteField(int row, int column, std::u16string_view field);
