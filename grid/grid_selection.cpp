@@ -97,7 +97,7 @@ void CGridCtrl::SelectRange(int minRow, int minColumn, int maxRow, int maxColumn
         for (int r = minRow; r <= maxRow; ++r) {
             const CCellRow* row = rows[size_t(r)];
             for (int c = minColumn; c <= maxColumn; ++c) {
-                CCellData* data = row && c < int(row->size()) ? (*row)[size_t(c)] : nullptr;
+                CCellData* data = CellInRow(row, c);
                 if (!data) {
                     gone.push_back(CellCoord(r, c));
                     continue;

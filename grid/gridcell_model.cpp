@@ -326,9 +326,7 @@ BOOL CGridCtrl::RemoveAllCells() {
 // ---------------------------------------------------------------- cells
 CCellData* CGridCtrl::CellAt(int row, int column) const {
     if (!IsValidCell(row, column)) return nullptr;
-    const CCellRow* r = rows[row];
-    if (!r || column >= int(r->size())) return nullptr;
-    return (*r)[column];
+    return CellInRow(rows[size_t(row)], column);
 }
 
 CCellData* CGridCtrl::NewCell(int row, int column) {

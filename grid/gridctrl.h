@@ -382,11 +382,16 @@ private:
 
     // The clipboard unit's steps (grid_clipboard.cpp).
     void StartDrag();
+    size_t TextBlockSizeBound(const CellBlock& bounds) const;
     bool TakesPastedText(int row, int column) const;
     void PasteLine(int row, int column, std::u16string_view line);
     void PasteField(int row, int column, std::u16string_view field);
     void SetDropHighlight(CellCoord cell, bool on);
 
+    // A row's cell at a column, or null; for passes that walk a row.
+    static CCellData* CellInRow(const CCellRow* row, int column) {
+        return row && column >= 0 && column < int(row->size()) ? (*row)[size_t(column)] : nullptr;
+    }
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;
     void DestroyCell(CCellData* cell, int row, int column);
