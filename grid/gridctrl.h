@@ -12,7 +12,8 @@
 //            -> invalidate the uncovered strip -> OnPaint
 //   focus:   ChangeFocusCell -> SendCellNotify(-100) -> RepaintCell old,
 //            its headings -> RepaintCell new, its headings -> SendCellNotify(-101)
-//   select:  SelectRange -> SetCellState (keeps selectedCells) -> Repaint/Invalidate
+//   select:  SelectRange -> the cells' bits, selectedCells as blocks (CCellSet) -> Repaint/Invalidate;
+//            single cells: SetCellState keeps selectedCells in step
 //   press:   OnLButtonDown -> hot zones -> ChangeFocusCell -> capture ->
 //            band + ClipCursor (border) | marker (heading) |
 //            ClickFixedRow/Column or ExtendSelection + timer 513 (selection)
