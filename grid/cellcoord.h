@@ -22,12 +22,20 @@ struct CellBlock {
     constexpr bool Contains(int row, int col) const {
         return row >= minRow && row <= maxRow && col >= minCol && col <= maxCol;
     }
+    // Cells of the block; 0 when it holds none.
+    constexpr std::size_t Cells() const {
+        if (maxRow < minRow || maxCol < minCol) return 0;
+        return std::size_t(maxRow - minRow + 1) * std::size_t(maxCol - minCol + 1);
+    }
 };
 
 // Key of the selection maps: the whole row and the whole column.
 using CellKey = std::uint64_t;
 constexpr CellKey MakeCellKey(int row, int col) {
     return (CellKey(std::uint32_t(row)) << 32) | std::uint32_t(col);
+}
+constexpr CellCoord CellFromKey(CellKey k) {
+    return CellCoord(int(std::uint32_t(k >> 32)), int(std::uint32_t(k)));
 }
 struct CellKeyHash {
     std::size_t operator()(CellKey k) const {

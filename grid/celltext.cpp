@@ -151,23 +151,20 @@ void CCellText::AppendUtf8To(std::string& out) const {
     const size_t n = length();
     const unsigned char* p = block() + sizeof(uint32_t);
     if (wide()) {
-        out += ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(p), n));
+        AppendAsUtf8(out, std::u16string_view(reinterpret_cast<const char16_t*>(p), n));
         return;
     }
-    // Latin-1: ASCII as it is, the rest as two bytes each.
-    const size_t at = out.size();
-    out.resize(at + 2 * n);
-    char* q = out.data() + at;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            *q++ = char(c);
-        } else {
-            *q++ = char(0xC0 | (c >> 6));
-            *q++ = char(0x80 | (c & 0x3F));
+    // Latin-1: runs of ASCII as they are, the rest as two bytes each.
+    const unsigned char* end = p + n;
+    while (p < end) {
+        const unsigned char* run = p;
+        while (p < end && *p < 0x80) ++p;
+        out.append(reinterpret_cast<const char*>(run), size_t(p - run));
+        for (; p < end && *p >= 0x80; ++p) {
+            out.push_back(char(0xC0 | (*p >> 6)));
+            out.push_back(char(0x80 | (*p & 0x3F)));
         }
     }
-    out.resize(size_t(q - out.data()));
 }
 
 bool CCellText::equals(std::u16string_view text) const {

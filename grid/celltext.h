@@ -33,6 +33,9 @@ public:
     // Appends the text as UTF-8 (the ANSI code page), without a detour
     // through UTF-16: copying a large selection writes millions of texts.
     void AppendUtf8To(std::string& out) const;
+    // The most bytes AppendUtf8To can add: two per Latin-1 character, three
+    // per UTF-16 unit; known without reading the characters.
+    size_t Utf8SizeBound() const { return length() * (wide() ? 3 : 2); }
     void assign(std::u16string_view text);
     void clear() { release(); }
     bool equals(std::u16string_view text) const;

@@ -27,44 +27,37 @@
 #include "platform/win/user.h"
 
 // ---------------------------------------------------------------- the text block
-// GetSelectionBounds, read from the cells' own selected bits when a large
-// part of the grid is selected: the selection's entries lie scattered in
-// memory, and walking a hundred thousand rows' worth of them cost more than
-// the whole text block.
-CellBlock CGridCtrl::SelectionBoundsForCopy() const {
-    const double cells = double(rowCount) * double(columnCount);
-    if (double(selectedCells.size()) * 4 < cells) return GetSelectionBounds();
-    CellBlock b{rowCount, columnCount, -1, -1};
-    auto selected = [](const CCellData* cell) { return cell && (cell->state & StateSelected); };
-    for (int r = 0; r < rowCount; ++r) {
+// The most bytes the block of `bounds` can take. Each text's share is known
+// from its length alone, so the block is written once into room reserved
+// here and never moved; room it does not use is never touched.
+size_t CGridCtrl::TextBlockSizeBound(const CellBlock& bounds) const {
+    const size_t width = size_t(bounds.maxCol - bounds.minCol + 1);
+    size_t bytes = 1;   // the zero byte
+    for (int r = bounds.minRow; r <= bounds.maxRow; ++r) {
+        bytes += 2 * width;   // a separator, or a space for an empty text, per field
         const CCellRow* row = rows[size_t(r)];
-        if (!row) continue;
-        const int n = std::min(columnCount, int(row->size()));
-        int first = 0;
-        while (first < n && !selected((*row)[size_t(first)])) ++first;
-        if (first == n) continue;
-        int last = n - 1;
-        while (!selected((*row)[size_t(last)])) --last;
-        b.minRow = std::min(b.minRow, r);
-        b.maxRow = r;
-        b.minCol = std::min(b.minCol, first);
-        b.maxCol = std::max(b.maxCol, last);
+        for (int c = bounds.minCol; c <= bounds.maxCol; ++c) {
+            const CCellData* cell = CellInRow(row, c);
+            if (cell && (cell->state & StateSelected)) bytes += cell->text.Utf8SizeBound();
+        }
     }
-    return b;
+    return bytes;
 }
 
 COleDataSource* CGridCtrl::BuildTextDataSource() {
-    const CellBlock bounds = SelectionBoundsForCopy();
+    const CellBlock bounds = GetSelectionBounds();
     if (!IsValidBlock(bounds) || !OleIsInitialized()) return nullptr;
     // Each cell goes straight into the block as UTF-8, which is what
     // converting each line to the ANSI code page gives.
     std::string block;
+    block.reserve(TextBlockSizeBound(bounds));
     for (int r = bounds.minRow; r <= bounds.maxRow; ++r) {
         PrefetchRowsBelow(r);   // a pass over many rows waits on memory, not on work
         if (r > bounds.minRow) block.push_back('\n');
+        const CCellRow* row = rows[size_t(r)];
         for (int c = bounds.minCol; c <= bounds.maxCol; ++c) {
             if (c > bounds.minCol) block.push_back('\t');
-            const CCellData* cell = CellAt(r, c);
+            const CCellData* cell = CellInRow(row, c);
             if (!cell || !(cell->state & StateSelected)) continue;
             if (cell->text.empty()) block.push_back(' ');
             else cell->text.AppendUtf8To(block);   // the stored text, not GetCellText

@@ -66,34 +66,49 @@ void CGridCtrl::SelectRange(int minRow, int minColumn, int maxRow, int maxColumn
         else if (invalidated++ < inView) InvalidateCell(CellCoord(r, c));
     };
 
-    // The map changes while it is walked, so walk a copy of its cells.
-    std::vector<CellCoord> previous;
-    previous.reserve(selectedCells.size());
-    for (const auto& entry : selectedCells) previous.push_back(entry.second);
-    for (const CellCoord& cell : previous) {
-        SetCellState(cell.row, cell.col, GetCellState(cell.row, cell.col) & ~UINT(StateSelected));
+    // The cells' bits change here and the sets change as wholes: what a
+    // SetCellState per cell would give, without an entry per cell, so that
+    // selecting every row of a long grid stays one block.
+    for (const auto& entry : selectedCells) {
+        const CellCoord cell = entry.second;
+        if (CCellData* data = CellAt(cell.row, cell.col)) data->state &= ~UINT(StateSelected);
         if (!valid || !block.Contains(cell.row, cell.col)) redraw(cell.row, cell.col);
     }
     // An entry whose cell had lost its bit (state written through SetCellInfo)
     // would otherwise stay for good and name a cell nobody selected.
-    if (!selectedCells.empty()) selectedCells.clear();   // clear() of an empty map still wipes its buckets
-    if (!singleRowSelection) {
+    selectedCells.clear();
+    if (!singleRowSelection && !savedSelection.empty()) {
+        std::vector<CellCoord> gone;   // saved cells whose cell object is missing
         for (const auto& entry : savedSelection) {
             const CellCoord cell = entry.second;
-            SetCellState(cell.row, cell.col, GetCellState(cell.row, cell.col) | StateSelected);
+            CCellData* data = CellAt(cell.row, cell.col);
+            if (!data) {
+                gone.push_back(cell);
+                continue;
+            }
+            data->state |= StateSelected;
             redraw(cell.row, cell.col);
         }
+        selectedCells = savedSelection;
+        for (const CellCoord& cell : gone) selectedCells.erase(cell);
     }
     if (valid) {
-        selectedCells.reserve(size_t(maxRow - minRow + 1) * size_t(maxColumn - minColumn + 1));
+        std::vector<CellCoord> gone;
         for (int r = minRow; r <= maxRow; ++r) {
+            const CCellRow* row = rows[size_t(r)];
             for (int c = minColumn; c <= maxColumn; ++c) {
-                const UINT state = GetCellState(r, c);
-                if (state & StateSelected) continue;
-                SetCellState(r, c, state | StateSelected);
+                CCellData* data = CellInRow(row, c);
+                if (!data) {
+                    gone.push_back(CellCoord(r, c));
+                    continue;
+                }
+                if (data->state & StateSelected) continue;
+                data->state |= StateSelected;
                 redraw(r, c);
             }
         }
+        selectedCells.InsertBlock(block);
+        for (const CellCoord& cell : gone) selectedCells.erase(cell);
     }
     if (dc) ReleaseDC(dc);
     if (invalidated > inView && GetSafeHwnd()) Invalidate(TRUE);
@@ -134,41 +149,17 @@ void CGridCtrl::ExtendSelection(CellCoord cell) {
 }
 
 CellBlock CGridCtrl::GetSelectionBounds() const {
-    CellBlock b{rowCount, columnCount, -1, -1};
-    for (const auto& entry : selectedCells) {
-        const CellCoord c = entry.second;
-        b.minRow = std::min(b.minRow, c.row);
-        b.minCol = std::min(b.minCol, c.col);
-        b.maxRow = std::max(b.maxRow, c.row);
-        b.maxCol = std::max(b.maxCol, c.col);
-    }
-    return b;
+    CellBlock b;
+    if (selectedCells.Bounds(&b)) return b;
+    return CellBlock{rowCount, columnCount, -1, -1};
 }
 
 // Selection entries name cells by position. When rows or columns are
 // inserted, removed or reordered the cells move, so their entries move with
 // them; otherwise the diary's Delete would act on records nobody selected.
-// `move` gives an entry its new position, or false when its cell went.
-static void RemapMap(CellMap& map, const std::function<bool(CellCoord&)>& move) {
-    if (map.empty()) return;
-    CellMap moved;
-    moved.reserve(map.size());
-    for (const auto& entry : map) {
-        CellCoord cell = entry.second;
-        if (move(cell)) moved.emplace(MakeCellKey(cell.row, cell.col), cell);
-    }
-    map.swap(moved);
-}
-
 void CGridCtrl::ShiftSelection(bool byRow, int at, int delta) {
-    auto shift = [&](CellCoord& cell) {
-        int& index = byRow ? cell.row : cell.col;
-        if (delta < 0 && index >= at && index < at - delta) return false;   // its cell went
-        if (index >= at) index += delta;
-        return true;
-    };
-    RemapMap(selectedCells, shift);
-    RemapMap(savedSelection, shift);
+    selectedCells.Shift(byRow, at, delta);
+    savedSelection.Shift(byRow, at, delta);
 }
 
 void CGridCtrl::RemapSelection(const std::function<void(CellCoord&)>& move) {
@@ -176,8 +167,8 @@ void CGridCtrl::RemapSelection(const std::function<void(CellCoord&)>& move) {
         move(cell);
         return true;
     };
-    RemapMap(selectedCells, keep);
-    RemapMap(savedSelection, keep);
+    selectedCells.Remap(keep);
+    savedSelection.Remap(keep);
 }
 
 void CGridCtrl::ClearSelection() {

@@ -326,9 +326,7 @@ BOOL CGridCtrl::RemoveAllCells() {
 // ---------------------------------------------------------------- cells
 CCellData* CGridCtrl::CellAt(int row, int column) const {
     if (!IsValidCell(row, column)) return nullptr;
-    const CCellRow* r = rows[row];
-    if (!r || column >= int(r->size())) return nullptr;
-    return (*r)[column];
+    return CellInRow(rows[size_t(row)], column);
 }
 
 CCellData* CGridCtrl::NewCell(int row, int column) {
@@ -411,7 +409,7 @@ BOOL CGridCtrl::SetCellState(int row, int column, UINT state) {
     const bool was = cell->state & StateSelected;
     const bool now = state & StateSelected;
     if (was && !now) selectedCells.erase(MakeCellKey(row, column));
-    else if (!was && now) selectedCells[MakeCellKey(row, column)] = CellCoord(row, column);
+    else if (!was && now) selectedCells.insert(CellCoord(row, column));
     cell->state = state;
     return TRUE;
 }

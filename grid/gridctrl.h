@@ -12,7 +12,8 @@
 //            -> invalidate the uncovered strip -> OnPaint
 //   focus:   ChangeFocusCell -> SendCellNotify(-100) -> RepaintCell old,
 //            its headings -> RepaintCell new, its headings -> SendCellNotify(-101)
-//   select:  SelectRange -> SetCellState (keeps selectedCells) -> Repaint/Invalidate
+//   select:  SelectRange -> the cells' bits, selectedCells as blocks (CCellSet) -> Repaint/Invalidate;
+//            single cells: SetCellState keeps selectedCells in step
 //   press:   OnLButtonDown -> hot zones -> ChangeFocusCell -> capture ->
 //            band + ClipCursor (border) | marker (heading) |
 //            ClickFixedRow/Column or ExtendSelection + timer 513 (selection)
@@ -53,11 +54,11 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "grid/cellcoord.h"
 #include "grid/celldata.h"
+#include "grid/cellset.h"
 #include "grid/fontcache.h"
 #include "grid/grid_droptarget.h"
 #include "grid/grid_mouse.h"
@@ -111,10 +112,6 @@ struct GridCellNotify {
     int row = -1;
     int column = -1;
 };
-
-// The cells the selection holds, keyed by the full (row, column) pair so that
-// grids of 65536 rows and more never make two cells share an entry.
-using CellMap = std::unordered_map<CellKey, CellCoord, CellKeyHash>;
 
 class CGridCtrl : public CWnd {
 public:
@@ -172,7 +169,7 @@ public:
     // The cell object at a position, or null (bad position, missing row or cell).
     CCellData* CellAt(int row, int column) const;
     // Entries of the selection, one per selected cell.
-    const CellMap& SelectedCells() const { return selectedCells; }
+    const CCellSet& SelectedCells() const { return selectedCells; }
 
     // --- layout -------------------------------------------------------
     int RowPixels(int row) const;
@@ -355,8 +352,10 @@ public:
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;
-    CellMap selectedCells;
-    CellMap savedSelection;
+    // Keyed by the full (row, column) pair, so that grids of 65536 rows and
+    // more never make two cells share an entry.
+    CCellSet selectedCells;
+    CCellSet savedSelection;
 
     // Fonts made from the same description are made once (cells share them).
     CFontCache& Fonts() { return m_fonts; }
@@ -390,12 +389,16 @@ private:
 
     // The clipboard unit's steps (grid_clipboard.cpp).
     void StartDrag();
-    CellBlock SelectionBoundsForCopy() const;
+    size_t TextBlockSizeBound(const CellBlock& bounds) const;
     bool TakesPastedText(int row, int column) const;
     void PasteLine(int row, int column, std::u16string_view line);
     void PasteField(int row, int column, std::u16string_view field);
     void SetDropHighlight(CellCoord cell, bool on);
 
+    // A row's cell at a column, or null; for passes that walk a row.
+    static CCellData* CellInRow(const CCellRow* row, int column) {
+        return row && column >= 0 && column < int(row->size()) ? (*row)[size_t(column)] : nullptr;
+    }
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;
     void DestroyCell(CCellData* cell, int row, int column);

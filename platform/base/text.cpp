@@ -69,6 +69,11 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 std::string ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendAsUtf8(out, text);
+    return out;
+}
+
+void AppendAsUtf8(std::string& out, std::u16string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
@@ -79,7 +84,6 @@ std::string ToUtf8(std::u16string_view text) {
         }
         AppendUtf8(out, c);
     }
-    return out;
 }
 
 std::u16string FromUtf8(std::string_view bytes) {

@@ -9,6 +9,7 @@
 using CString = std::u16string;
 
 std::string ToUtf8(std::u16string_view text);        // lone surrogates become U+FFFD
+void AppendAsUtf8(std::string& out, std::u16string_view text);   // the same, onto out
 std::u16string FromUtf8(std::string_view bytes);     // invalid sequences become U+FFFD
 bool IsValidUtf8(std::string_view bytes);
 

@@ -72,10 +72,17 @@ TEST(SizeList, MatchesPlainSumsThroughRandomEdits) {
 
 TEST(CellText, KeepsEveryCharacterInBothWidths) {
     const CString cases[] = {u"", u"A", u"plain latin text", u"caf\u00e9 \u00ff", u"\u20ac wide", u"x\u4e2dy",
-                             CString(1000, u'z'), CString(70000, u'q'), CString(65535, u'\u20ac')};
+                             CString(1000, u'z'), CString(70000, u'q'), CString(65535, u'\u20ac'),
+                             u"\u00e9\u00e9ab\u00ff", u"pair \U0001F600", CString{u'a', char16_t(0xD800), u'b'}};
     for (const CString& s : cases) {
         CCellText t(s);
         EXPECT_EQ(t.str(), s);
+        // Copying writes texts straight into the block, into room reserved
+        // from their bounds.
+        std::string block = "x";
+        t.AppendUtf8To(block);
+        EXPECT_EQ(block, "x" + ToUtf8(s));
+        EXPECT_LE(block.size() - 1, t.Utf8SizeBound());
         EXPECT_EQ(t.length(), s.size());
         EXPECT_EQ(t.empty(), s.empty());
         EXPECT_TRUE(t.equals(s));

@@ -464,6 +464,60 @@ TEST(GridSelection, EntriesFollowTheirCellsThroughInsertionAndRemoval) {
     }
 }
 
+// The same with selections large enough to be held as blocks: every record
+// cell selected (Ctrl+A), often kept by a Ctrl-press, then the grid changes.
+TEST(GridSelection, LargeSelectionsFollowTheirCellsAndKeepTheBitsInStep) {
+    constexpr int kRows = 40, kCols = 6;
+    struct Case {
+        const char* what;
+        bool keptByCtrlPress;
+        std::function<void(CGridCtrl&)> change;
+        std::function<bool(int, int)> stillSelected;   // by the cell's first place
+    };
+    auto records = [](int r, int) { return r >= 1; };
+    const Case cases[] = {
+        {"a row removed in the middle", true, [](CGridCtrl& g) { g.RemoveRow(10); },
+         [](int r, int) { return r >= 1 && r != 10; }},
+        {"a row inserted in the middle", true, [](CGridCtrl& g) { g.AddRow(u"new", 12); }, records},
+        {"a column removed", true, [](CGridCtrl& g) { g.RemoveColumn(3); },
+         [](int r, int c) { return r >= 1 && c != 3; }},
+        {"a column inserted", true, [](CGridCtrl& g) { g.AddColumn(u"h", 0, 2); }, records},
+        {"the grid cut short", true, [](CGridCtrl& g) { g.SetRows(20); }, [](int r, int) { return r >= 1 && r < 20; }},
+        {"sorted descending", true, [](CGridCtrl& g) { g.SortByColumn(1, FALSE); }, records},
+        {"a cut with a read-only row", false,
+         [](CGridCtrl& g) {
+             for (int c = 0; c < g.columnCount; ++c) g.SetCellState(7, c, g.GetCellState(7, c) | StateReadOnly);
+             g.ClearSelectedText();
+         },
+         [](int r, int) { return r == 7; }},
+        {"one cell deselected at each corner", false,
+         [](CGridCtrl& g) {
+             for (CellCoord c : {CellCoord(1, 0), CellCoord(1, 5), CellCoord(39, 0), CellCoord(39, 5)})
+                 g.SetCellState(c.row, c.col, 0);
+         },
+         [](int r, int c) { return r >= 1 && !((r == 1 || r == 39) && (c == 0 || c == 5)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGridCtrl g(kRows, kCols, 1, 0);
+        std::multiset<CString> expected;
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col < kCols; ++col) {
+                const CString text = ToU16(r) + u"," + ToU16(col);
+                g.SetCellText(r, col, text);
+                if (c.stillSelected(r, col)) expected.insert(text);
+            }
+        g.SelectEveryCell();
+        ASSERT_EQ(g.selectedCells.size(), size_t((kRows - 1) * kCols));
+        if (c.keptByCtrlPress) g.savedSelection = g.selectedCells;
+        c.change(g);
+        EXPECT_EQ(SelectedTexts(g), expected);
+        g.savedSelection.clear();
+        g.SelectRange(1, 0, 1, 0, FALSE);
+        EXPECT_EQ(SelectedTexts(g).size(), 1u);
+    }
+}
+
 TEST(GridSelection, SavedCellsComeBackUnlessSingleRow) {
     CGridCtrl g(5, 5, 1, 1);
     g.savedSelection[MakeCellKey(4, 4)] = CellCoord(4, 4);
