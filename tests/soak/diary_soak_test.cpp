@@ -47,7 +47,7 @@
 
 namespace {
 
-constexpr long kDefaultActions = 400;
+constexpr long kDefaultActions = 1000;
 
 // The action under way, for the crash report (written from a signal handler).
 char g_current[512] = "no action yet";
