@@ -273,6 +273,11 @@ LRESULT PaletteWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (State().owner) ::PostMessage(State().owner, UM_PALETTE_MORE, 0, 0);
         return 0;
+    case WM_CLOSE:
+        // Closed from outside (the window manager): a cancel, which the
+        // picker carries out, so it never holds on to a palette that is gone.
+        if (State().owner) ::PostMessage(State().owner, WM_LBUTTONUP, State().start, 0);
+        return 0;
     case WM_DESTROY:
         State().font.DeleteObject();
         State().moreButton = nullptr;

@@ -1,10 +1,12 @@
 // The colour picker with its popup, driven by the mouse: opening, choosing
 // in the palette, by dragging and from other windows, cancelling, the
 // more-colours dialog, placement at the screen's edges and the cursors.
+#include <functional>
 #include <set>
 
 #include "platform/controls/colordlg.h"
 #include "platform/gfx/syscolors.h"
+#include "platform/win/winsys.h"
 #include "skin/palette_popup.h"
 #include "tests/skin/skin_fixture.h"
 
@@ -288,4 +290,40 @@ TEST_F(PickerTest, ThePopupGoesWithItsPickersDialog) {
     EXPECT_EQ(GetCapture(), nullptr);
     WNDCLASS wc;
     EXPECT_FALSE(::GetClassInfo(AfxGetInstanceHandle(), u"ColorPalette", &wc));
+}
+
+// The window manager's close request on the open palette, or its window
+// destroyed from outside before the pointer moved: no colour is chosen, and
+// the next click on the picker opens a palette again instead of holding on to
+// the one that is gone.
+TEST_F(PickerTest, APaletteClosedFromOutsideLeavesThePickerWorking) {
+    struct Case {
+        const char* name;
+        std::function<void(PickerTest&, HWND popup)> close;
+    } cases[] = {
+        {"close request", [](PickerTest& t, HWND popup) { t.screen.backend().InjectCloseRequest(Rec(popup)->native); }},
+        {"destroyed", [](PickerTest&, HWND popup) { ::DestroyWindow(popup); }},
+    };
+    int row = 2;   // a cell not hovered before: entering it takes its colour
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const COLORREF before = picker().GetColor();
+        OpenByClick();
+        const HWND popup = picker().GetPopup();
+        c.close(*this, popup);
+        do screen.RunUntilIdle();
+        while (HasPendingWork());   // the close request arrives as a posted WM_CLOSE
+        EXPECT_FALSE(::IsWindow(popup));
+        EXPECT_EQ(picker().GetColor(), before);
+        EXPECT_EQ(d().Count(pickerId()), 0);
+        OpenByClick();
+        ASSERT_TRUE(::IsWindow(picker().GetPopup())) << "the next click opened no palette";
+        ClickAt(CellPoint(5, row));
+        EXPECT_FALSE(picker().IsPopupOpen());
+        EXPECT_EQ(picker().GetColor(), PaletteCellColor(19 * row + 5));
+        ++row;
+        picker().SetColor(before);
+        screen.RunUntilIdle();
+        d().commands.clear();
+    }
 }
