@@ -229,7 +229,7 @@ public:
         lastAction = "#" + std::to_string(done) + " " + what;
         std::snprintf(g_current, sizeof g_current, "seed %llu action %s", static_cast<unsigned long long>(seed),
                       lastAction.c_str());
-        if (trace) std::fprintf(stderr, "soak: %s\n", lastAction.c_str());
+        if (trace) std::fprintf(stderr, "soak: %s [%s]\n", lastAction.c_str(), KindOf(Active()).c_str());
     }
     static std::string At(CPoint p, const std::string& where) {
         return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") on " + where;
@@ -428,7 +428,7 @@ public:
         CWnd* a = Active();
         WindowRec* r = a ? Rec(a->m_hWnd) : nullptr;
         if (!r || !r->native) return Describe("close request: no active window; nothing");
-        Describe("close request to the active window");
+        Describe("close request to the active window " + ToUtf8(a->GetClassName()) + " \"" + ToUtf8(a->GetWindowText()) + "\"");
         screen.backend().InjectCloseRequest(r->native);
     }
 
@@ -452,10 +452,71 @@ public:
         for (int i = 0; i < kStateCount; ++i) colours[size_t(i)] = d->GetStateColour(i);
         if (colours != lastColours) ++colourChanges;
         lastColours = colours;
-        if (!SameList(d->Records(), lastRecords)) ++recordChanges;
+        if (!SameList(d->Records(), lastRecords)) {
+            ++recordChanges;
+            if (!CheckChange(lastRecords, d->Records())) return false;
+        }
         lastRecords = d->Records();
+        NoteWhatMayChange(*d);
         ++activeKinds[KindOf(Active())];
         return CheckFile(lastRecords, "in memory") && CheckGrid(*d);
+    }
+
+    // What the next action may do to the records: append (a New editor is
+    // open), overwrite one (a Modify editor is open for that record), or
+    // delete the records of the chosen rows (the diary window is active).
+    enum class May { Nothing, Append, Overwrite, Delete } may = May::Nothing;
+    int modifying = 0;                 // the record a Modify editor is open for
+    std::set<int> chosen;              // the records of the chosen rows
+    void NoteWhatMayChange(CWorkDiary& d) {
+        may = May::Nothing;
+        CWnd* a = Active();
+        CDiaryGrid* g = d.Grid();
+        if (!g) return;
+        if (auto* editor = dynamic_cast<CDiaryRecordDlg*>(a)) {
+            may = editor->m_bNewRecord ? May::Append : May::Overwrite;
+            modifying = RecordOfRow(d, g->mouse.lastClickedCell.row);
+        } else if (a == &d) {
+            may = May::Delete;
+            chosen.clear();
+            for (const auto& entry : g->SelectedCells())
+                if (entry.second.row < g->GetRowCount() - 1)
+                    if (const int k = RecordOfRow(d, entry.second.row)) chosen.insert(k);
+        }
+    }
+    static int RecordOfRow(CWorkDiary& d, int row) {
+        const int col = d.FindColumn(u"Record No.");
+        if (row < 1 || col < 0 || row >= d.Grid()->GetRowCount() - 1) return 0;
+        const int k = std::atoi(ToUtf8(d.Grid()->GetCellText(row, col)).c_str());
+        return k >= 1 && k <= int(d.Records().size()) ? k : 0;
+    }
+    bool CheckChange(const CDiaryRecordList& before, const CDiaryRecordList& after) {
+        std::string wrong;
+        if (after.size() == before.size() + 1) {
+            if (may != May::Append) wrong = "a record was added with no New editor open";
+            else if (!SameList(CDiaryRecordList(after.begin(), after.end() - 1), before))
+                wrong = "New changed the records before the new one";
+        } else if (after.size() == before.size()) {
+            std::vector<size_t> changed;
+            for (size_t i = 0; i < after.size(); ++i)
+                if (!after[i].SameFields(before[i])) changed.push_back(i);
+            if (may != May::Overwrite) wrong = "a record changed with no Modify editor open";
+            else if (changed.size() != 1 || int(changed[0]) + 1 != modifying)
+                wrong = std::to_string(changed.size()) + " records changed, first " +
+                        std::to_string(changed.empty() ? 0 : changed[0] + 1) + "; the editor was open for record " +
+                        std::to_string(modifying);
+        } else {
+            CDiaryRecordList kept;
+            for (size_t i = 0; i < before.size(); ++i)
+                if (!chosen.count(int(i) + 1)) kept.push_back(before[i]);
+            if (may != May::Delete) wrong = "records went with the diary window not active";
+            else if (!SameList(after, kept))
+                wrong = "Delete left " + std::to_string(after.size()) + " records, the chosen rows named " +
+                        std::to_string(chosen.size()) + " of " + std::to_string(before.size());
+        }
+        if (wrong.empty()) return true;
+        ADD_FAILURE() << wrong << "; " << Where();
+        return false;
     }
 
     static bool SameList(const CDiaryRecordList& a, const CDiaryRecordList& b) {
