@@ -440,6 +440,10 @@ public:
             ADD_FAILURE() << "the diary window is gone while the program runs; " << Where();
             return false;
         }
+        if (CColorPicker* p = OpenPicker(); p && !::IsWindow(p->GetPopup())) {
+            ADD_FAILURE() << "picker " << p->GetDlgCtrlID() << " holds a palette that is gone; " << Where();
+            return false;
+        }
         if (CWnd* a = Active(); IsMessageBox(a) && boxesSeen.insert(a->m_hWnd).second) {
             const std::u16string text = BoxText(a);
             boxTexts.insert(text);
