@@ -327,3 +327,34 @@ TEST_F(PickerTest, APaletteClosedFromOutsideLeavesThePickerWorking) {
         d().commands.clear();
     }
 }
+
+// The palette keeps the cell hovered last from one opening to the next (for
+// its focus frame). Entering that cell again after the candidate came from
+// elsewhere (the picker's own colour at a new opening, a pixel off the
+// palette) takes the cell's colour again: a click there gives what it shows.
+TEST_F(PickerTest, EnteringTheCellHoveredLastAgainTakesItsColour) {
+    const COLORREF cellColour = PaletteCellColor(19 * 4 + 9);
+    OpenByClick();
+    const CPoint cell = CellPoint(9, 4);   // the palette opens at the same place every time
+    ClickAt(cell);
+    ASSERT_EQ(picker().GetColor(), cellColour);
+
+    // A new opening, the colour having been changed elsewhere meanwhile.
+    picker().SetColor(RGB(1, 2, 3));
+    screen.RunUntilIdle();
+    OpenByClick();
+    ASSERT_EQ(PaletteHoveredCell(), 19 * 4 + 9);
+    ClickAt(cell);
+    EXPECT_EQ(picker().GetColor(), cellColour) << "after reopening";
+
+    // Out of the palette and straight back onto the same cell.
+    picker().SetColor(RGB(1, 2, 3));
+    screen.RunUntilIdle();
+    OpenByClick();
+    screen.Move(CellPoint(8, 4));
+    screen.Move(cell);
+    screen.Move(PopupRect().left - 20, cell.y);
+    EXPECT_NE(PaletteCurrentColor(), cellColour);
+    ClickAt(cell);
+    EXPECT_EQ(picker().GetColor(), cellColour) << "after leaving the palette";
+}
