@@ -111,7 +111,6 @@ public:
     bool finished = false;   // the last action is done and Close was pressed
     bool stopped = false;    // a check failed: close and stop
     int runs = 0;
-    int restartsByAction = 0;
     int helpOpened = 0;
     std::mt19937_64 rng;
 
@@ -690,7 +689,6 @@ TEST_F(Soak, RandomUserActionsNeverLoseARecordOrAColour) {
         ++runs;
         RunProgram();
         CheckAfterEnd();
-        if (!finished) ++restartsByAction;
         finishTries = 0;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -702,6 +700,12 @@ TEST_F(Soak, RandomUserActionsNeverLoseARecordOrAColour) {
     std::printf("\n");
     EXPECT_EQ(done, total);
     EXPECT_TRUE(finished);
+    if (total >= 1000) {
+        // A driver that no longer reaches the editor or the palettes would pass
+        // without testing anything.
+        EXPECT_GT(recordChanges, 0) << "no action changed a record; seed " << seed;
+        EXPECT_GT(colourChanges, 0) << "no action changed a colour; seed " << seed;
+    }
 }
 
 }  // namespace
