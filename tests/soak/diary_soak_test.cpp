@@ -660,10 +660,28 @@ public:
         } else {
             if (!stopped) CheckState();
             finished = true;
-            ClickDiaryButton(CWorkDiary::IDC_CLOSE);
+            CloseTheDiary(*d);
             return;
         }
         Then([this] { Finish(); });
+    }
+
+    // Close where the user can reach it; random drags may have moved the
+    // window so far that it is off the screen, and then the window manager's
+    // close button ends it as well.
+    void CloseTheDiary(CWorkDiary& d) {
+        const CPoint at = RectOf(d.GetDlgItem(CWorkDiary::IDC_CLOSE)->m_hWnd).CenterPoint();
+        const HWND under = ::WindowFromPoint(at);
+        if (CRect(0, 0, 1280, 1024).PtInRect(at) && under == d.GetDlgItem(CWorkDiary::IDC_CLOSE)->m_hWnd) {
+            Describe("finish: Close");
+            screen.Click(at.x, at.y);
+        } else {
+            Describe("finish: Close is off the screen; the window manager's close");
+            screen.backend().InjectCloseRequest(Rec(d.m_hWnd)->native);
+        }
+        Then([this] {
+            if (DiaryOrNull()) ADD_FAILURE() << "closing did not end the program; " << Where();
+        });
     }
 };
 
