@@ -679,8 +679,14 @@ public:
             Describe("finish: Close is off the screen; the window manager's close");
             screen.backend().InjectCloseRequest(Rec(d.m_hWnd)->native);
         }
-        Then([this] {
-            if (DiaryOrNull()) ADD_FAILURE() << "closing did not end the program; " << Where();
+        ExpectEnded(10);
+    }
+    // The close request comes as a posted message: give the loop some turns.
+    void ExpectEnded(int turns) {
+        Then([this, turns] {
+            if (!DiaryOrNull()) return;
+            if (turns > 0) return ExpectEnded(turns - 1);
+            ADD_FAILURE() << "closing did not end the program; " << Where();
         });
     }
 };
