@@ -266,10 +266,17 @@ CDiaryStore::Outcome CDiaryStore::SaveDiary(const CDiaryRecordList& records) {
     });
 }
 
+StateColours CDiaryStore::ViewColours() const {
+    StateColours colours{};
+    for (int i = 0; i < kStateCount; ++i) colours[size_t(i)] = m_view.GetStateColour(i);
+    return colours;
+}
+
 CDiaryStore::Outcome CDiaryStore::LoadColours() {
     const std::string path = ColourPath();
+    m_coloursAtStart.reset();
     switch (PrepareForReading(path, m_colours)) {
-    case ReadOutcome::Missing: return Outcome::Missing;
+    case ReadOutcome::Missing: m_coloursAtStart = ViewColours(); return Outcome::Missing;
     case ReadOutcome::Failed: return Outcome::Failed;
     case ReadOutcome::Ready: break;
     }
@@ -279,6 +286,7 @@ CDiaryStore::Outcome CDiaryStore::LoadColours() {
     fileio::Result r = fileio::OpenForReading(path, fd, st, *m_sys);
     if (r.status == fileio::Status::NotFound) {
         m_colours.seen.state = Seen::State::Absent;
+        m_coloursAtStart = ViewColours();
         return Outcome::Missing;
     }
     if (r.ok()) {
@@ -306,6 +314,8 @@ CDiaryStore::Outcome CDiaryStore::LoadColours() {
     StateColours colours{};
     const int count = DecodeColours(bytes, colours);
     for (int i = 0; i < count; ++i) m_view.SetStateColour(i, colours[i]);
+    // A longer file is written back as its 16 bytes at the end, whatever changed.
+    if (count == kStateCount && st.st_size == off_t(kColourFileBytes)) m_coloursAtStart = colours;
     if (count == kStateCount) return Outcome::Done;
     Tell("The colour file \"" + path + "\" is damaged: it holds " + std::to_string(st.st_size) +
          " of 16 bytes. " + std::to_string(count) + " of the 4 state colours " + (count == 1 ? "was" : "were") +
@@ -314,8 +324,16 @@ CDiaryStore::Outcome CDiaryStore::LoadColours() {
 }
 
 CDiaryStore::Outcome CDiaryStore::SaveColours() {
-    StateColours colours{};
-    for (int i = 0; i < kStateCount; ++i) colours[i] = m_view.GetStateColour(i);
+    const StateColours colours = ViewColours();
+    if (m_coloursAtStart == colours) {
+        // No colour changed in this run. A whole colour file there holds them
+        // already, or another copy's newer choice, which a save of colours
+        // nobody chose here would put back. A missing one is written.
+        struct stat st;
+        if (fileio::StatFile(ColourPath(), st, *m_sys).ok() && S_ISREG(st.st_mode) &&
+            st.st_size == off_t(kColourFileBytes))
+            return Outcome::Unchanged;
+    }
     return WriteDataFile(ColourPath(), m_colours,
                          [&](fileio::AtomicFile& file) { return file.Write(EncodeColours(colours)); });
 }

@@ -19,16 +19,20 @@
 //   "Diary.tmp.other-YYYYMMDD-HHMMSS" and the user is told, so the records of
 //   both copies survive. Saves of the copies take turns under a lock on the
 //   data directory, so no save slips in between the look and the rename.
+// - A copy that changed no colour leaves a colour file that is there alone at
+//   its end: it already holds these colours, or another copy's newer choice.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "diary/colourfile.h"
 #include "diary/diaryrecorddlg.h"
 #include "diary/diaryview.h"
 #include "platform/base/fileio.h"
@@ -41,6 +45,7 @@ public:
         Skipped,   // nothing done: saves are held back (the user was told why when they were)
         Damaged,   // loading: read in part, the user was told
         Failed,    // the user was told (once); nothing was changed on disk
+        Unchanged, // colours: none changed in this run and the file is there, so it is left alone
     };
 
     static constexpr const char16_t* kDiaryFile = u"Diary.tmp";
@@ -101,6 +106,8 @@ private:
     // Tells `text` unless this kind of problem with `path` was told already.
     void TellOnce(const char* kind, const std::string& path, const std::string& text);
 
+    StateColours ViewColours() const;
+
     CString m_dataDir;
     IDiaryView& m_view;
     const fileio::SysCalls* m_sys;
@@ -109,6 +116,9 @@ private:
     std::string m_otherVersion;
     DataFile m_diary;
     DataFile m_colours;
+    // The colours at the start of the run when the colour file then was missing
+    // or held exactly them; a save of the same colours is left out.
+    std::optional<StateColours> m_coloursAtStart;
     std::set<std::string> m_told;
     bool m_holdMessages = false;
     std::vector<std::string> m_heldMessages;

@@ -90,6 +90,8 @@ void CColorPicker::DrawItem(DRAWITEMSTRUCT*) {}
 // ---------------------------------------------------------------- opening and closing the popup
 
 bool CColorPicker::OpenPopup() {
+    // A palette destroyed behind the picker's back is forgotten, and a new one made.
+    if (m_bPopupOpen && !::IsWindow(m_hPopup)) ClosePopup();
     if (!m_bPopupOpen) {
         if (!RegisterPaletteClass()) return false;
         CClientDC dc(this);

@@ -55,6 +55,9 @@ struct PaletteState {
     COLORREF current = 0;
     COLORREF start = 0;
     int hovered = -1;   // kept from one opening to the next
+    // The candidate is the hovered cell's colour; after an opening, or once the
+    // pointer took a colour elsewhere, entering that same cell takes it again.
+    bool candidateFromHovered = false;
     CPoint press;
     bool moved = false;
     HWND moreButton = nullptr;
@@ -182,6 +185,7 @@ void OnMouseMove(HWND hwnd, CPoint client) {
     const CRect swatch = PaletteSwatchArea();
     if (!wr.PtInRect(p)) {
         s.current = pixel;
+        s.candidateFromHovered = false;
         ::InvalidateRect(hwnd, &swatch, TRUE);
         PostCursor(0);
         return;
@@ -193,16 +197,18 @@ void OnMouseMove(HWND hwnd, CPoint client) {
         cell = CellAt(dx, dy);
     } else {
         s.current = s.start;
+        s.candidateFromHovered = false;
         if (s.moreButton && ::WindowFromPoint(p) == s.moreButton) ::ReleaseCapture();
         else hitTest = 1;
     }
-    if (cell != s.hovered) {
+    if (cell != s.hovered || (cell != -1 && !s.candidateFromHovered)) {
         if (s.hovered != -1) {
             CRect old = FocusRectOf(s.hovered);
             ::InvalidateRect(hwnd, &old, TRUE);
         }
         if (cell != -1) {
             s.current = pixel;
+            s.candidateFromHovered = true;
             CRect now = FocusRectOf(cell);
             ::InvalidateRect(hwnd, &now, TRUE);
         }
@@ -253,6 +259,7 @@ LRESULT PaletteWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: OnCreate(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case UM_PALETTE_INIT:
         State().current = State().start = COLORREF(wParam);
+        State().candidateFromHovered = false;
         return 0;
     case WM_ERASEBKGND: return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
     case WM_PAINT: OnPaint(hwnd); return 0;
@@ -270,6 +277,11 @@ LRESULT PaletteWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_COMMAND:
         if (State().owner) ::PostMessage(State().owner, UM_PALETTE_MORE, 0, 0);
+        return 0;
+    case WM_CLOSE:
+        // Closed from outside (the window manager): a cancel, which the
+        // picker carries out, so it never holds on to a palette that is gone.
+        if (State().owner) ::PostMessage(State().owner, WM_LBUTTONUP, State().start, 0);
         return 0;
     case WM_DESTROY:
         State().font.DeleteObject();

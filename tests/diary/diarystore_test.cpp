@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
+#include <functional>
 
 #include "diary/diaryfile.h"
 #include "platform/base/fileio.h"
@@ -156,6 +158,52 @@ TEST_F(DiaryStore, ColourFileIsAppliedInOrderAndOnlyItsFirstSixteenBytesCount) {
     EXPECT_TRUE(m_view.messages.empty());
     EXPECT_EQ(m_store->SaveColours(), Outcome::Done);
     EXPECT_EQ(Hex(ReadAll(Path("DiaryColor.tmp"))), "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00");
+}
+
+// A run that changed no colour leaves a whole colour file alone; everywhere
+// else the end of the run writes the colours as before.
+TEST_F(DiaryStore, TheEndOfARunWritesTheColoursUnlessAWholeFileHoldsThemAlready) {
+    const std::string sixteen = "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00";
+    const std::string red = "FF FF FF 00 FF 00 00 00 00 FF 00 00 FF 00 00 00";
+    struct Case {
+        const char* name;
+        const char* atStart;   // the file's bytes, or null for none
+        std::function<void(FakeView&, const std::string& path)> during;
+        Outcome outcome;
+        std::string atEnd;
+        bool told = false;   // of the version found, kept beside the file
+    } cases[] = {
+        {"no file, nothing changed", nullptr, [](FakeView&, const std::string&) {}, Outcome::Done,
+         "FF FF FF 00 FF FF FF 00 FF FF FF 00 C8 C8 C8 00"},
+        {"16 bytes, nothing changed", "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00",
+         [](FakeView&, const std::string&) {}, Outcome::Unchanged, sixteen},
+        {"16 bytes, changed and changed back", "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00",
+         [](FakeView& v, const std::string&) {
+             v.colours[3] = RGB(1, 2, 3);
+             v.colours[3] = RGB(200, 200, 200);
+         },
+         Outcome::Unchanged, sixteen},
+        {"16 bytes, a colour changed", "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00",
+         [](FakeView& v, const std::string&) { v.colours[3] = RGB(255, 0, 0); }, Outcome::Done, red},
+        {"16 bytes, removed during the run", "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00",
+         [](FakeView&, const std::string& path) { std::remove(path.c_str()); }, Outcome::Done, sixteen},
+        {"16 bytes, cut short during the run", "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00",
+         [](FakeView&, const std::string& path) { WriteAll(path, Bytes("FF FF")); }, Outcome::Done, sixteen, true},
+        {"20 bytes, nothing changed", "FF FF FF 00 FF 00 00 00 00 FF 00 00 C8 C8 C8 00 11 22 33 44",
+         [](FakeView&, const std::string&) {}, Outcome::Done, sixteen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(Path("DiaryColor.tmp").c_str());
+        if (c.atStart) WriteAll(Path("DiaryColor.tmp"), Bytes(c.atStart));
+        FakeView view;
+        CDiaryStore store(FromUtf8(m_dir), view);
+        store.LoadColours();
+        c.during(view, Path("DiaryColor.tmp"));
+        EXPECT_EQ(store.SaveColours(), c.outcome);
+        EXPECT_EQ(Hex(ReadAll(Path("DiaryColor.tmp"))), c.atEnd);
+        EXPECT_EQ(view.messages.size(), c.told ? 1u : 0u);
+    }
 }
 
 TEST_F(DiaryStore, ShortColourFileAppliesTheWholeValuesAndSaysSoOnce) {

@@ -144,6 +144,30 @@ TEST_F(TwoCopies, AVersionOfTheOtherCopyIsKeptAndToldOnce) {
     EXPECT_TRUE(b.view.lockFreeWhileTelling) << "the data folder stayed locked during a message";
 }
 
+// Two copies end one after the other: a copy that changed no colour must not
+// put back the colours it started with over the other copy's choice.
+TEST_F(TwoCopies, ACopyThatChangedNoColourLeavesTheOtherCopysChoice) {
+    for (const bool fileAtStart : {false, true}) {
+        SCOPED_TRACE(fileAtStart ? "colour file at the start" : "no colour file at the start");
+        for (const std::string& name : ListDir(m_dir)) std::remove(Path(name).c_str());
+        if (fileAtStart) WriteAll(Path("DiaryColor.tmp"), Bytes("01 02 03 00 04 05 06 00 07 08 09 00 0A 0B 0C 00"));
+        Copy a, b;
+        for (Copy* c : {&a, &b}) {
+            c->store = std::make_unique<CDiaryStore>(FromUtf8(m_dir), c->view);
+            c->view.store = c->store.get();
+            c->store->LoadColours();
+        }
+        b.view.colours[1] = RGB(255, 0, 0);
+        EXPECT_EQ(b.store->SaveColours(), Outcome::Done);
+        const std::string chosen = ReadAll(Path("DiaryColor.tmp"));
+        EXPECT_EQ(a.store->SaveColours(), Outcome::Unchanged);
+        EXPECT_EQ(ReadAll(Path("DiaryColor.tmp")), chosen);
+        EXPECT_EQ(ListDir(m_dir), std::vector<std::string>{"DiaryColor.tmp"}) << "no other version kept";
+        EXPECT_TRUE(a.view.messages.empty());
+        EXPECT_TRUE(b.view.messages.empty());
+    }
+}
+
 TEST_F(TwoCopies, WhenTheOtherVersionCannotBeKeptItIsNotReplaced) {
     Copy a, b;
     for (Copy* c : {&a, &b}) {

@@ -1,10 +1,12 @@
 // The colour picker with its popup, driven by the mouse: opening, choosing
 // in the palette, by dragging and from other windows, cancelling, the
 // more-colours dialog, placement at the screen's edges and the cursors.
+#include <functional>
 #include <set>
 
 #include "platform/controls/colordlg.h"
 #include "platform/gfx/syscolors.h"
+#include "platform/win/winsys.h"
 #include "skin/palette_popup.h"
 #include "tests/skin/skin_fixture.h"
 
@@ -288,4 +290,71 @@ TEST_F(PickerTest, ThePopupGoesWithItsPickersDialog) {
     EXPECT_EQ(GetCapture(), nullptr);
     WNDCLASS wc;
     EXPECT_FALSE(::GetClassInfo(AfxGetInstanceHandle(), u"ColorPalette", &wc));
+}
+
+// The window manager's close request on the open palette, or its window
+// destroyed from outside before the pointer moved: no colour is chosen, and
+// the next click on the picker opens a palette again instead of holding on to
+// the one that is gone.
+TEST_F(PickerTest, APaletteClosedFromOutsideLeavesThePickerWorking) {
+    struct Case {
+        const char* name;
+        std::function<void(PickerTest&, HWND popup)> close;
+    } cases[] = {
+        {"close request", [](PickerTest& t, HWND popup) { t.screen.backend().InjectCloseRequest(Rec(popup)->native); }},
+        {"destroyed", [](PickerTest&, HWND popup) { ::DestroyWindow(popup); }},
+    };
+    int row = 2;   // a cell not hovered before: entering it takes its colour
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const COLORREF before = picker().GetColor();
+        OpenByClick();
+        const HWND popup = picker().GetPopup();
+        c.close(*this, popup);
+        do screen.RunUntilIdle();
+        while (HasPendingWork());   // the close request arrives as a posted WM_CLOSE
+        EXPECT_FALSE(::IsWindow(popup));
+        EXPECT_EQ(picker().GetColor(), before);
+        EXPECT_EQ(d().Count(pickerId()), 0);
+        OpenByClick();
+        ASSERT_TRUE(::IsWindow(picker().GetPopup())) << "the next click opened no palette";
+        ClickAt(CellPoint(5, row));
+        EXPECT_FALSE(picker().IsPopupOpen());
+        EXPECT_EQ(picker().GetColor(), PaletteCellColor(19 * row + 5));
+        ++row;
+        picker().SetColor(before);
+        screen.RunUntilIdle();
+        d().commands.clear();
+    }
+}
+
+// The palette keeps the cell hovered last from one opening to the next (for
+// its focus frame). Entering that cell again after the candidate came from
+// elsewhere (the picker's own colour at a new opening, a pixel off the
+// palette) takes the cell's colour again: a click there gives what it shows.
+TEST_F(PickerTest, EnteringTheCellHoveredLastAgainTakesItsColour) {
+    const COLORREF cellColour = PaletteCellColor(19 * 4 + 9);
+    OpenByClick();
+    const CPoint cell = CellPoint(9, 4);   // the palette opens at the same place every time
+    ClickAt(cell);
+    ASSERT_EQ(picker().GetColor(), cellColour);
+
+    // A new opening, the colour having been changed elsewhere meanwhile.
+    picker().SetColor(RGB(1, 2, 3));
+    screen.RunUntilIdle();
+    OpenByClick();
+    ASSERT_EQ(PaletteHoveredCell(), 19 * 4 + 9);
+    ClickAt(cell);
+    EXPECT_EQ(picker().GetColor(), cellColour) << "after reopening";
+
+    // Out of the palette and straight back onto the same cell.
+    picker().SetColor(RGB(1, 2, 3));
+    screen.RunUntilIdle();
+    OpenByClick();
+    screen.Move(CellPoint(8, 4));
+    screen.Move(cell);
+    screen.Move(PopupRect().left - 20, cell.y);
+    EXPECT_NE(PaletteCurrentColor(), cellColour);
+    ClickAt(cell);
+    EXPECT_EQ(picker().GetColor(), cellColour) << "after leaving the palette";
 }
