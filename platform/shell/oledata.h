@@ -8,6 +8,7 @@
 // (dragdrop.h) -> the drop targets read it through a COleDataObject.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ public:
     BOOL AttachClipboard();
     // Reads a data source (a drag of this program); not owned.
     void Attach(const COleDataSource* source);
+    // Reads text that `fetch` gets when first asked for (another program's
+    // drop). With `offersText` the text is known to be there, so asking
+    // whether it is available fetches nothing.
+    void AttachReader(std::function<bool(std::string*)> fetch, bool offersText);
     void Release();
 
     BOOL IsDataAvailable(CLIPFORMAT format);
@@ -56,12 +61,13 @@ public:
     BOOL GetData(CLIPFORMAT format, std::string* block);
 
 private:
-    // The clipboard is asked once per attachment: another program's answer
-    // may be slow, and a paste reads what it saw when it asked.
-    void FetchClipboard();
+    // The clipboard or the drop is asked once per attachment: another
+    // program's answer may be slow, and a paste reads what it saw when it asked.
+    void Fetch();
 
     const COleDataSource* m_source = nullptr;
-    bool m_clipboard = false;
+    std::function<bool(std::string*)> m_fetch;
+    bool m_offersText = false;
     bool m_fetched = false;
     bool m_hasText = false;
     std::string m_text;

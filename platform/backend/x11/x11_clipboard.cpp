@@ -22,6 +22,9 @@
 
 namespace {
 
+// The most text another program can hand us at once; more is refused.
+constexpr unsigned long kMaxSelectionBytes = 64ul << 20;
+
 std::int64_t NowSteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -66,6 +69,7 @@ bool X11Display::SetClipboardText(const CString& text) { return TakeSelection(m_
 X11Display::Owned* X11Display::OwnedFor(Atom selection) {
     if (selection == m_atoms.clipboard) return &m_clipboard;
     if (selection == XA_PRIMARY) return &m_primary;
+    if (selection == m_xa.selection) return &m_xdndOwned;   // the text of our drag
     return nullptr;
 }
 
@@ -84,7 +88,7 @@ bool X11Display::TakeSelection(Atom selection, const CString& text) {
 bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target) {
     if (target == m_atoms.targets) {
         Atom list[] = {m_atoms.targets, m_atoms.multiple, m_atoms.timestamp, m_atoms.utf8String,
-                       m_atoms.textPlainUtf8, m_atoms.text, XA_STRING};
+                       m_atoms.textPlainUtf8, m_atoms.text, XA_STRING, m_xa.textPlain};
         XChangeProperty(m_dpy, requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(list), int(sizeof list / sizeof list[0]));
         return true;
@@ -100,9 +104,10 @@ bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom proper
     if (target == m_atoms.utf8String || target == m_atoms.text) {
         bytes = owned.utf8;
         type = m_atoms.utf8String;
-    } else if (target == m_atoms.textPlainUtf8) {
+    } else if (target == m_atoms.textPlainUtf8 || target == m_xa.textPlain) {
+        // Plain text without a charset is read in the reader's locale, UTF-8 on any current desktop.
         bytes = owned.utf8;
-        type = m_atoms.textPlainUtf8;
+        type = target;
     } else if (target == XA_STRING) {
         bytes = Latin1(owned.text);
         type = XA_STRING;
@@ -224,11 +229,11 @@ bool X11Display::WaitForXEvent(const std::function<bool(const XEvent&)>& wanted,
     }
 }
 
-bool X11Display::ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* typeOut) {
+bool X11Display::ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* typeOut, Time time) {
     std::int64_t deadline = NowSteadyMs() + m_clipTimeoutMs;
     Atom prop = m_atoms.ourProperty;
     XDeleteProperty(m_dpy, m_utility, prop);
-    XConvertSelection(m_dpy, selection, target, prop, m_utility, CurrentTime);
+    XConvertSelection(m_dpy, selection, target, prop, m_utility, time);
     XFlush(m_dpy);
     XEvent xe;
     auto notify = [&](const XEvent& e) {
@@ -242,16 +247,20 @@ bool X11Display::ReadSelection(Atom selection, Atom target, std::string* bytes, 
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_dpy, m_utility, prop, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format, &count,
-                           &after, &data) != Success)
+    if (XGetWindowProperty(m_dpy, m_utility, prop, 0, kMaxSelectionBytes / 4, True, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success)
         return false;
     if (type != m_atoms.incr) {
-        if (data && format == 8) bytes->assign(reinterpret_cast<char*>(data), count);
+        const bool whole = after == 0;   // more than we take is refused, not cut
+        if (data && format == 8 && whole) bytes->assign(reinterpret_cast<char*>(data), count);
         if (data) XFree(data);
         *typeOut = type;
-        return format == 8;
+        return format == 8 && whole;
     }
+    const bool announcedTooMuch = data && format == 32 && count >= 1 &&
+                                  static_cast<unsigned long>(reinterpret_cast<long*>(data)[0]) > kMaxSelectionBytes;
     if (data) XFree(data);
+    if (announcedTooMuch) return false;
     // INCR: deleting the property (done above) asks for the next piece; an
     // empty piece ends the transfer. Each piece restarts the wait, so a
     // large text from a live owner is not cut off.
@@ -263,13 +272,17 @@ bool X11Display::ReadSelection(Atom selection, Atom target, std::string* bytes, 
     for (;;) {
         if (!WaitForXEvent(newValue, &xe, deadline)) return false;
         data = nullptr;
-        if (XGetWindowProperty(m_dpy, m_utility, prop, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
-                               &count, &after, &data) != Success)
+        if (XGetWindowProperty(m_dpy, m_utility, prop, 0, kMaxSelectionBytes / 4, True, AnyPropertyType, &type,
+                               &format, &count, &after, &data) != Success)
             return false;
         bool done = count == 0;
         if (data && format == 8) bytes->append(reinterpret_cast<char*>(data), count);
         if (data) XFree(data);
         if (done) break;
+        if (bytes->size() > kMaxSelectionBytes || after > 0) {   // sends more than we take
+            bytes->clear();
+            return false;
+        }
         deadline = NowSteadyMs() + m_clipTimeoutMs;
     }
     *typeOut = type;
@@ -291,21 +304,24 @@ bool X11Display::GetSelectionText(Atom selection, CString* text) {
     std::int64_t start = NowSteadyMs();
     int fullTimeout = m_clipTimeoutMs;
     bool ok = ReadSelection(selection, m_atoms.utf8String, &bytes, &type);
-    CString result;
     if (ok) {
-        // UTF-8 if it is valid, else the 8-bit code page, as all text here.
-        result = type == XA_STRING ? FromLatin1(bytes) : FromAnsi(bytes);
-    } else {
-        // An owner that refused UTF8_STRING may still have STRING; the
-        // whole read stays within one timeout.
-        int left = int(fullTimeout - (NowSteadyMs() - start));
-        if (left <= 0) return false;
-        m_clipTimeoutMs = left;
-        ok = ReadSelection(selection, XA_STRING, &bytes, &type);
-        m_clipTimeoutMs = fullTimeout;
-        if (!ok) return false;
-        result = FromLatin1(bytes);
+        if (text) *text = DecodeSelection(bytes, type);
+        return true;
     }
-    if (text) *text = WithCrLf(result);
+    // An owner that refused UTF8_STRING may still have STRING; the whole
+    // read stays within one timeout.
+    int left = int(fullTimeout - (NowSteadyMs() - start));
+    if (left <= 0) return false;
+    m_clipTimeoutMs = left;
+    ok = ReadSelection(selection, XA_STRING, &bytes, &type);
+    m_clipTimeoutMs = fullTimeout;
+    if (!ok) return false;
+    if (text) *text = DecodeSelection(bytes, XA_STRING);
     return true;
+}
+
+// UTF-8 if it is valid, else the 8-bit code page, as all text here; STRING
+// is Latin-1 by definition. Never trusted as UTF-8 unchecked.
+CString X11Display::DecodeSelection(const std::string& bytes, Atom type) const {
+    return WithCrLf(type == XA_STRING ? FromLatin1(bytes) : FromAnsi(bytes));
 }

@@ -1,7 +1,8 @@
 // Inside the X11 backend: the one class behind X11Backend, split over
 // x11_backend.cpp (connection, windows, presenting, screen, loop, errors),
 // x11_events.cpp (X events to raw events, keys to virtual-key codes),
-// x11_cursors.cpp and x11_clipboard.cpp. Only this folder includes Xlib.
+// x11_cursors.cpp, x11_clipboard.cpp and x11_xdnd.cpp (drag-and-drop with
+// other programs). Only this folder includes Xlib.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,14 @@ public:
     bool SetClipboardText(const CString& text) override;
     bool SetPrimaryText(const CString& text) override { return TakeSelection(XA_PRIMARY, text); }
     bool GetPrimaryText(CString* text) override { return GetSelectionText(XA_PRIMARY, text); }
+    DragPlace DragSourceMove(CPoint screenPt, bool copy, const CString& text) override;
+    DWORD DragSourceEffect() const override { return m_dragOut.effect; }
+    void DragSourceLeave() override;
+    DWORD DragSourceDrop() override;
+    void SetAcceptsDrops(NativeWindowId id, bool accepts) override;
+    void AnswerDropOver(DWORD effect) override;
+    bool GetDropText(CString* text) override;
+    void FinishDrop(DWORD effect) override;
     void Beep() override {
         XBell(m_dpy, 0);
         XFlush(m_dpy);
@@ -151,7 +160,8 @@ private:
     void AnswerSelectionRequest(const XSelectionRequestEvent& req);
     bool ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target);
     void ContinueIncr(const XPropertyEvent& pe);
-    bool ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* type);
+    bool ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* type, Time time = CurrentTime);
+    CString DecodeSelection(const std::string& bytes, Atom type) const;
     bool WaitForXEvent(const std::function<bool(const XEvent&)>& wanted, XEvent* out, std::int64_t deadlineMs);
 
     Display* m_dpy = nullptr;
@@ -208,6 +218,53 @@ private:
     };
     std::vector<IncrSend> m_incr;
     std::size_t m_maxChunk = 0;
+
+    // Drag-and-drop with other programs (x11_xdnd.cpp).
+    struct XdndAtoms {
+        Atom aware, enter, position, status, leave, drop, finished, selection, typeList, actionCopy, actionMove,
+            textPlain;
+    };
+    // Our drag over another program's window.
+    struct DragOut {
+        Window target = 0;
+        int version = 0;
+        bool waitingForStatus = false;   // the target answers each position before the next
+        bool positionPending = false;
+        CPoint point;
+        Atom action = 0;
+        DWORD effect = kDragEffectNone;
+    };
+    // Another program's drag over one of our windows.
+    struct DragIn {
+        Window source = 0;
+        Window ours = 0;
+        NativeWindowId window = 0;
+        int version = 0;
+        Atom type = 0;   // the text type we will ask for; 0: nothing we read
+        CPoint point;
+        bool copy = false;
+        DWORD effect = kDragEffectNone;
+        bool dropped = false;
+        Time dropTime = CurrentTime;
+    };
+    void InternXdndAtoms();
+    bool HandleXdndMessage(const XClientMessageEvent& cm);   // true when it was XDND traffic
+    void OnXdndStatus(const XClientMessageEvent& cm);
+    void OnXdndEnter(const XClientMessageEvent& cm);
+    void OnXdndPosition(const XClientMessageEvent& cm);
+    void OnXdndDrop(const XClientMessageEvent& cm);
+    Window XdndTargetAt(CPoint screenPt, bool* ours, int* version);
+    int XdndVersionOf(Window w);
+    void SendXdnd(Window to, Atom type, long l0, long l1, long l2, long l3, long l4);
+    void SendXdndPosition();
+    void SendXdndStatus(DWORD effect);
+    void SendXdndFinished(DWORD effect);
+    Atom ActionFor(DWORD effect) const;
+    XdndAtoms m_xa{};
+    DragOut m_dragOut;
+    DragIn m_dragIn;
+    Owned m_xdndOwned;
+    Time m_lastInputTime = CurrentTime;
 
     // Errors.
     int m_ignoredErrors = 0;
