@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "grid/gridctrl.h"
+#include "platform/controls/msgbox.h"
 #include "platform/win/user.h"
 
 // ---------------------------------------------------------------- the text block
@@ -183,8 +184,13 @@ void CGridCtrl::PasteAtFocus() {
     CellCoord start = IsValidCell(focusCell) ? focusCell : FirstScrolledCell();
     if (!IsValidCell(start)) return;
     COleDataObject data;
-    if (data.AttachClipboard()) PasteTextAt(start.row, start.col, &data);
+    if (!data.AttachClipboard()) return;
+    const bool pasted = PasteTextAt(start.row, start.col, &data);
+    const ClipboardRead read = data.ClipboardResult();
     data.Release();
+    // A text another program offered that was refused: the user is told
+    // why nothing changed.
+    if (!pasted) ReportPasteFailure(GetSafeHwnd(), read);
 }
 
 // ---------------------------------------------------------------- dragging out

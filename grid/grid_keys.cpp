@@ -10,6 +10,7 @@
 
 #include "grid/grid_keys.h"
 #include "grid/gridctrl.h"
+#include "platform/shell/clipboard.h"
 #include "platform/win/user.h"
 
 void CGridCtrl::SelectAllCommand() { SelectEveryCell(); }
@@ -240,9 +241,7 @@ BOOL CGridCtrl::OnUpdateEditCommand(UINT id) {
     switch (id) {
     case ID_EDIT_CUT: return editingEnabled && IsValidBlock(GetSelectionBounds());
     case ID_EDIT_COPY: return IsValidBlock(GetSelectionBounds());
-    // FIXME: Paste also needs the clipboard to offer plain text; that check
-    // comes with the clipboard's interface.
-    case ID_EDIT_PASTE: return IsValidCell(focusCell) && CanEditCell(focusCell);
+    case ID_EDIT_PASTE: return IsValidCell(focusCell) && CanEditCell(focusCell) && GetClipboard().HasText();
     case ID_EDIT_SELECT_ALL: return selectionEnabled;
     default: return FALSE;
     }

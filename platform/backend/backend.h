@@ -22,6 +22,11 @@ class Surface;
 
 using NativeWindowId = std::uint64_t;   // 0 is "no window"
 
+// What reading the clipboard gave: its text; nothing to read (no owner, or
+// no text among what it offers); a text over the size the program accepts;
+// an owner that did not answer in time or answered wrongly.
+enum class ClipboardRead { Text, NoText, TooLarge, Unreadable };
+
 // What an unmanaged (override-redirect) window is, for peers that read it.
 enum class NativeWindowRole { Normal, DropDown, PopupMenu, Tooltip };
 
@@ -76,7 +81,7 @@ enum class RawEventKind {
     // dragCopy); the window system answers each with AnswerDropOver.
     DropOver,
     DropLeave,
-    // ... and drops there: the window system reads GetDropText and ends
+    // ... and drops there: the window system reads ReadDropText and ends
     // with FinishDrop.
     DropHere,
 };
@@ -142,12 +147,18 @@ public:
     virtual bool CaptureScreen(Surface* out) const = 0;
 
     // Clipboard text (the system's own ANSI text travels as UTF-16 here).
-    virtual bool GetClipboardText(CString* text) = 0;
+    // Reading tells "no text" apart from a text that was refused, so a paste
+    // can tell the user why nothing came.
+    virtual ClipboardRead ReadClipboardText(CString* text) = 0;
+    bool GetClipboardText(CString* text) { return ReadClipboardText(text) == ClipboardRead::Text; }
     virtual bool SetClipboardText(const CString& text) = 0;
+    // Whether the clipboard offers text, without reading it.
+    virtual bool ClipboardHasText() { return GetClipboardText(nullptr); }
 
     // The selection that selecting text makes and a middle click pastes
     // (displays that have none keep it to themselves).
-    virtual bool GetPrimaryText(CString* text) { (void)text; return false; }
+    virtual ClipboardRead ReadPrimaryText(CString* text) { (void)text; return ClipboardRead::NoText; }
+    bool GetPrimaryText(CString* text) { return ReadPrimaryText(text) == ClipboardRead::Text; }
     virtual bool SetPrimaryText(const CString& text) { (void)text; return false; }
 
     // Our drags leaving the program. DragSourceMove reports where the
@@ -169,7 +180,7 @@ public:
     // and timed out the same way) and the end of a DropHere.
     virtual void SetAcceptsDrops(NativeWindowId id, bool accepts) { (void)id, (void)accepts; }
     virtual void AnswerDropOver(DWORD effect) { (void)effect; }
-    virtual bool GetDropText(CString* text) { (void)text; return false; }
+    virtual ClipboardRead ReadDropText(CString* text) { (void)text; return ClipboardRead::NoText; }
     virtual void FinishDrop(DWORD effect) { (void)effect; }
 
     // The short warning sound that tells the user an input was refused.

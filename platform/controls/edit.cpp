@@ -4,6 +4,7 @@
 
 #include "platform/controls/ctrlutil.h"
 #include "platform/controls/dialog.h"
+#include "platform/controls/msgbox.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/win/user.h"
 #include "platform/win/window_alive.h"
@@ -226,7 +227,7 @@ void CEdit::OnMButtonDown(CPoint pt) {
     if ((GetStyle() & ES_READONLY) || !IsWindowEnabled()) return;
     CString t;
     Backend* b = GetBackend();
-    if (!b || !b->GetPrimaryText(&t)) return;
+    if (!b || !ReadPasted(b->ReadPrimaryText(&t))) return;
     MoveCaret(CharFromPoint(pt), false);
     Insert(t, true, true);
 }
@@ -651,11 +652,19 @@ void CEdit::CopySelection() {
     if (Backend* b = GetBackend()) b->SetClipboardText(s.text.substr(std::size_t(lo), std::size_t(hi - lo)));
 }
 
+// True when text came; a text another program offered but that was
+// refused is told to the user.
+bool CEdit::ReadPasted(ClipboardRead result) {
+    if (result == ClipboardRead::Text) return true;
+    ReportPasteFailure(GetSafeHwnd(), result);
+    return false;
+}
+
 void CEdit::PasteClipboard() {
     if (GetStyle() & ES_READONLY) return;
     CString t;
     Backend* b = GetBackend();
-    if (!b || !b->GetClipboardText(&t)) return;
+    if (!b || !ReadPasted(b->ReadClipboardText(&t))) return;
     Insert(t, true, true);
 }
 

@@ -21,6 +21,7 @@
 // painting.
 #pragma once
 
+#include "platform/backend/backend.h"
 #include "platform/controls/ctrlconst.h"
 #include "platform/win/wnd.h"
 
@@ -120,6 +121,7 @@ private:
     void UpdateScrollBar();
     void CopySelection();
     void PasteClipboard();
+    bool ReadPasted(ClipboardRead result);
     int PrevChar(int pos) const;
     int NextChar(int pos) const;
     int PrevWord(int pos) const;

@@ -166,3 +166,12 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
 int AfxMessageBox(const CString& text, UINT type, UINT) {
     return MessageBox(nullptr, text.c_str(), AppTitle().c_str(), type);
 }
+
+bool ReportPasteFailure(HWND owner, ClipboardRead result) {
+    const char16_t* text = nullptr;
+    if (result == ClipboardRead::TooLarge) text = u"The text on the clipboard is too large to paste.";
+    else if (result == ClipboardRead::Unreadable) text = u"The text on the clipboard could not be read.";
+    if (!text) return false;
+    MessageBox(owner, text, AppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}

@@ -4,6 +4,7 @@
 // window all answer IDOK.
 #pragma once
 
+#include "platform/backend/backend.h"
 #include "platform/base/text.h"
 #include "platform/controls/ctrlconst.h"
 
@@ -17,3 +18,8 @@ void SetMessageBoxAppTitle(const CString& title);
 void SetMessageBoxesUnattended(bool unattended);
 // The application's title, as message boxes and printed page headers show it.
 CString GetMessageBoxAppTitle();
+
+// Tells the user why a paste brought nothing when another program's text
+// was refused (too large, unreadable), with the program's title as caption;
+// an empty clipboard is not worth a message. True when a box was shown.
+bool ReportPasteFailure(HWND owner, ClipboardRead result);

@@ -9,10 +9,10 @@ bool CMemoryClipboard::SetText(std::string_view ansi) {
     return true;
 }
 
-bool CMemoryClipboard::GetText(std::string* ansi) {
-    if (!m_has) return false;
+ClipboardRead CMemoryClipboard::ReadText(std::string* ansi) {
+    if (!m_has) return ClipboardRead::NoText;
     *ansi = m_text;
-    return true;
+    return ClipboardRead::Text;
 }
 
 namespace {
@@ -26,12 +26,17 @@ public:
         Backend* backend = GetBackend();
         return backend && backend->SetClipboardText(FromAnsi(ansi));
     }
-    bool GetText(std::string* ansi) override {
+    ClipboardRead ReadText(std::string* ansi) override {
         Backend* backend = GetBackend();
+        if (!backend) return ClipboardRead::NoText;
         CString text;
-        if (!backend || !backend->GetClipboardText(&text)) return false;
-        *ansi = ToAnsi(text);
-        return true;
+        const ClipboardRead read = backend->ReadClipboardText(&text);
+        if (read == ClipboardRead::Text) *ansi = ToAnsi(text);
+        return read;
+    }
+    bool HasText() override {
+        Backend* backend = GetBackend();
+        return backend && backend->ClipboardHasText();
     }
 };
 

@@ -11,19 +11,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend/backend.h"
+
 class IClipboard {
 public:
     virtual ~IClipboard() = default;
     virtual bool SetText(std::string_view ansi) = 0;
-    // False when the clipboard holds no text (or its owner did not answer).
-    virtual bool GetText(std::string* ansi) = 0;
+    // The text, or why there is none: nothing to read, or a text another
+    // program offered that was refused (too large, unreadable).
+    virtual ClipboardRead ReadText(std::string* ansi) = 0;
+    bool GetText(std::string* ansi) { return ReadText(ansi) == ClipboardRead::Text; }
+    // Whether there is text to paste, without reading it.
+    virtual bool HasText() = 0;
 };
 
 // An in-process clipboard: tests and programs without a display.
 class CMemoryClipboard : public IClipboard {
 public:
     bool SetText(std::string_view ansi) override;
-    bool GetText(std::string* ansi) override;
+    ClipboardRead ReadText(std::string* ansi) override;
+    bool HasText() override { return m_has; }
 
 private:
     bool m_has = false;

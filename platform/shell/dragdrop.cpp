@@ -177,12 +177,12 @@ bool IsMouseMessage(UINT message) {
 }
 
 // The text another program offers, read only when it is dropped.
-bool ReadDroppedText(std::string* ansi) {
+ClipboardRead ReadDroppedText(std::string* ansi) {
     Backend* backend = GetBackend();
     CString text;
-    if (!backend || !backend->GetDropText(&text)) return false;
-    *ansi = ToAnsi(text);
-    return true;
+    const ClipboardRead read = backend ? backend->ReadDropText(&text) : ClipboardRead::NoText;
+    if (read == ClipboardRead::Text) *ansi = ToAnsi(text);
+    return read;
 }
 
 }  // namespace

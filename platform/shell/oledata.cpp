@@ -22,7 +22,7 @@ BOOL COleDataSource::SetClipboard() {
 
 // ---------------------------------------------------------------- the receiver
 BOOL COleDataObject::AttachClipboard() {
-    AttachReader([](std::string* text) { return GetClipboard().GetText(text); }, false);
+    AttachReader([](std::string* text) { return GetClipboard().ReadText(text); }, false);
     return TRUE;
 }
 
@@ -31,7 +31,7 @@ void COleDataObject::Attach(const COleDataSource* source) {
     m_source = source;
 }
 
-void COleDataObject::AttachReader(std::function<bool(std::string*)> fetch, bool offersText) {
+void COleDataObject::AttachReader(std::function<ClipboardRead(std::string*)> fetch, bool offersText) {
     Release();
     m_fetch = std::move(fetch);
     m_offersText = offersText;
@@ -41,13 +41,15 @@ void COleDataObject::Release() {
     m_source = nullptr;
     m_fetch = nullptr;
     m_offersText = m_fetched = m_hasText = false;
-    m_text.clear();
+    m_read = ClipboardRead::NoText;
+    std::string().swap(m_text);   // a pasted text may be large: give it back
 }
 
 void COleDataObject::Fetch() {
     if (m_fetched) return;
     m_fetched = true;
-    m_hasText = m_fetch(&m_text);
+    m_read = m_fetch(&m_text);
+    m_hasText = m_read == ClipboardRead::Text;
     // What CF_TEXT always carries: the zero after the text.
     if (m_hasText) m_text.push_back('\0');
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/base/types.h"
 
 using CLIPFORMAT = unsigned short;
@@ -53,12 +54,15 @@ public:
     // Reads text that `fetch` gets when first asked for (another program's
     // drop). With `offersText` the text is known to be there, so asking
     // whether it is available fetches nothing.
-    void AttachReader(std::function<bool(std::string*)> fetch, bool offersText);
+    void AttachReader(std::function<ClipboardRead(std::string*)> fetch, bool offersText);
     void Release();
 
     BOOL IsDataAvailable(CLIPFORMAT format);
     // The whole block of a format (for CF_TEXT: the text and its zero).
     BOOL GetData(CLIPFORMAT format, std::string* block);
+    // What reading the clipboard or the drop gave, once it was read: a
+    // receiver that got no text tells "none there" apart from "refused".
+    ClipboardRead ClipboardResult() const { return m_read; }
 
 private:
     // The clipboard or the drop is asked once per attachment: another
@@ -66,10 +70,11 @@ private:
     void Fetch();
 
     const COleDataSource* m_source = nullptr;
-    std::function<bool(std::string*)> m_fetch;
+    std::function<ClipboardRead(std::string*)> m_fetch;
     bool m_offersText = false;
     bool m_fetched = false;
     bool m_hasText = false;
+    ClipboardRead m_read = ClipboardRead::NoText;
     std::string m_text;
 };
 

@@ -216,6 +216,45 @@ TEST(GridClipboard, CutClearsEditableSelectedCellsWithNotificationsAndPasteGoesT
     EXPECT_EQ(clip, "a\tb") << "copying still works";
 }
 
+// Another program's text that the clipboard refused: Paste says why, once,
+// and leaves the grid as it was; an empty clipboard is worth no message.
+TEST_F(GridWindow, ARefusedClipboardTextIsToldAndChangesNothing) {
+    struct Refusing : IClipboard {
+        ClipboardRead result = ClipboardRead::NoText;
+        bool SetText(std::string_view) override { return false; }
+        ClipboardRead ReadText(std::string*) override { return result; }
+        bool HasText() override { return true; }
+    } clipboard;
+    SetClipboardOverride(&clipboard);
+    grid.SetCellText(1, 1, u"kept");
+    grid.ChangeFocusCell(1, 1);
+    const struct {
+        ClipboardRead result;
+        const char* message;
+    } cases[] = {
+        {ClipboardRead::TooLarge, "The text on the clipboard is too large to paste."},
+        {ClipboardRead::Unreadable, "The text on the clipboard could not be read."},
+        {ClipboardRead::NoText, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        clipboard.result = c.result;
+        std::string shown;
+        screen.Step([&] {
+            CWnd* box = CWnd::GetActiveWindow();
+            if (!box || ModalLoopDepth() == 0) return;
+            for (CWnd* ch = box->GetWindow(GW_CHILD); ch; ch = ch->GetWindow(GW_HWNDNEXT))
+                if (ch->GetClassName() == CString(u"Static")) shown += ToUtf8(ch->GetWindowText());
+            screen.Key(VK_RETURN);
+        });
+        grid.PasteAtFocus();
+        EXPECT_EQ(shown, c.message);
+        EXPECT_EQ(Text(grid, 1, 1), "kept");
+        EXPECT_FALSE(grid.GetCellState(1, 1) & StateModified);
+    }
+    SetClipboardOverride(nullptr);
+}
+
 // ---------------------------------------------------------------- dragging
 class GridDrag : public GridWindow {
 protected:

@@ -14,6 +14,7 @@
 #include "grid/grid_keys.h"
 #include "grid/gridctrl.h"
 #include "platform/gfx/syscolors.h"
+#include "platform/shell/clipboard.h"
 #include "platform/win/headless_screen.h"
 
 namespace {
@@ -341,17 +342,21 @@ TEST_F(GridKeys, EditCommandsRunTheirOperationsAndAreEnabledByTheRules) {
 
     struct Case {
         const char* what;
-        bool editing, selection, readOnlyFocus, selectionEnabled;
+        bool editing, selection, readOnlyFocus, selectionEnabled, clipboardText;
         bool cut, copy, paste, selectAll;
     };
     const Case cases[] = {
-        {"editing grid", true, true, false, true, true, true, true, true},
-        {"editing off, as in the diary", false, true, false, true, false, true, false, true},
-        {"nothing selected", true, false, false, true, false, false, true, true},
-        {"read-only focus cell", true, true, true, true, true, true, false, true},
-        {"selection off", true, true, false, false, true, true, true, false},
+        {"editing grid", true, true, false, true, true, true, true, true, true},
+        {"editing off, as in the diary", false, true, false, true, true, false, true, false, true},
+        {"nothing selected", true, false, false, true, true, false, false, true, true},
+        {"read-only focus cell", true, true, true, true, true, true, true, false, true},
+        {"selection off", true, true, false, false, true, true, true, true, false},
+        {"no text on the clipboard", true, true, false, true, false, true, true, false, true},
     };
     for (const Case& c : cases) {
+        CMemoryClipboard clipboard;
+        if (c.clipboardText) clipboard.SetText("x");
+        SetClipboardOverride(&clipboard);
         grid.editingEnabled = TRUE;
         grid.selectionEnabled = TRUE;
         grid.SetCellState(2, 2, 0);
@@ -364,6 +369,7 @@ TEST_F(GridKeys, EditCommandsRunTheirOperationsAndAreEnabledByTheRules) {
         EXPECT_EQ(bool(grid.OnUpdateEditCommand(ID_EDIT_COPY)), c.copy) << c.what;
         EXPECT_EQ(bool(grid.OnUpdateEditCommand(ID_EDIT_PASTE)), c.paste) << c.what;
         EXPECT_EQ(bool(grid.OnUpdateEditCommand(ID_EDIT_SELECT_ALL)), c.selectAll) << c.what;
+        SetClipboardOverride(nullptr);
     }
 }
 

@@ -13,21 +13,6 @@
 
 using X11Clipboard = X11Test;
 
-namespace {
-// xclip -i serves from a background copy of itself: wait until that copy
-// has taken the selection from whoever held it before.
-void XclipHolds(X11Peer* peer, const std::string& file) {
-    unsigned long before = peer->ClipboardOwner();
-    ASSERT_EQ(RunTool("xclip -i -selection clipboard " + file), 0);
-    for (int i = 0; i < 500 && (peer->ClipboardOwner() == before || !peer->ClipboardOwner()); ++i) usleep(10000);
-    ASSERT_NE(peer->ClipboardOwner(), before);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-}  // namespace
 
 TEST_F(X11Clipboard, TextCopiedHereIsReadByXclip) {
     ASSERT_TRUE(m_x11->SetClipboardText(U16("Grüße aus Köln\r\nzweite Zeile €")));
@@ -66,9 +51,7 @@ TEST_F(X11Clipboard, TextCopiedHereIsReadByXclip) {
 }
 
 TEST_F(X11Clipboard, TextSetWithXclipIsReadAndPastedIntoAWindow) {
-    std::string in = TempPath("clip-in.txt");
-    WriteFile(in, "Žluťoučký kůň ✓\nzweite Zeile");
-    XclipHolds(m_peer.get(), in);
+    ASSERT_TRUE(XclipHolds(m_peer.get(), "Žluťoučký kůň ✓\nzweite Zeile"));
     CString text;
     ASSERT_TRUE(m_x11->GetClipboardText(&text));
     EXPECT_EQ(text, U16("Žluťoučký kůň ✓\r\nzweite Zeile"));
@@ -84,8 +67,7 @@ TEST_F(X11Clipboard, TextSetWithXclipIsReadAndPastedIntoAWindow) {
     // A large text from xclip arrives in INCR pieces.
     std::string big;
     for (int i = 0; big.size() < 1200000; ++i) big += "řádek " + std::to_string(i) + "\n";
-    WriteFile(in, big);
-    XclipHolds(m_peer.get(), in);
+    ASSERT_TRUE(XclipHolds(m_peer.get(), big));
     ASSERT_TRUE(m_x11->GetClipboardText(&text));
     CString want;
     for (char16_t c : FromUtf8(big)) {
@@ -116,9 +98,7 @@ TEST_F(X11Clipboard, SelectedTextIsPrimaryAndAMiddleClickPastesIt) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadFile(out), "Grüße von hier");
 
-    std::string in = TempPath("primary-in.txt");
-    WriteFile(in, "Einfügen ");
-    ASSERT_EQ(RunTool("xclip -i -selection primary " + in), 0);
+    ASSERT_TRUE(XclipHolds(m_peer.get(), "Einfügen ", "primary"));
     CString held;
     ASSERT_TRUE(PumpUntil([&] { return m_x11->GetPrimaryText(&held) && held == U16("Einfügen "); }));
     tool = SpawnTool("xdotool mousemove 111 125 click 2");

@@ -1,8 +1,8 @@
 // The grid's clipboard against real X programs: rows selected with the
 // pointer and copied are read by xclip exactly as a spreadsheet would get
 // them; text xclip holds is pasted into the grid, a 10 MB one too (it comes
-// in INCR pieces); an owner that never answers costs at most 5 s and
-// changes nothing; selected cells dragged with the pointer from one grid
+// in INCR pieces); an owner that never answers costs at most 5 s, is told
+// and changes nothing; selected cells dragged with the pointer from one grid
 // window to another move there.
 #include <chrono>
 #include <fstream>
@@ -13,11 +13,6 @@
 #include "tests/x11/xvfb_session.h"
 
 namespace {
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 class X11GridClipboard : public X11Test {
 protected:
@@ -42,16 +37,6 @@ protected:
         CPoint p(column * 60 + 30, row * 20 + 10);
         grid.ClientToScreen(&p);
         return std::to_string(p.x) + " " + std::to_string(p.y);
-    }
-    // xclip -i serves from a background copy of itself: wait until it owns.
-    void XclipHolds(const std::string& bytes) {
-        const std::string in = TempPath("grid-clip-in.txt");
-        WriteBytes(in, bytes);
-        const unsigned long before = m_peer->ClipboardOwner();
-        ASSERT_EQ(RunTool("xclip -i -selection clipboard " + in), 0);
-        for (int i = 0; i < 500 && (m_peer->ClipboardOwner() == before || !m_peer->ClipboardOwner()); ++i)
-            usleep(10000);
-        ASSERT_NE(m_peer->ClipboardOwner(), before);
     }
     std::string Text(int row, int column) { return ToUtf8(m_grid.GetCellText(row, column)); }
 
@@ -87,7 +72,7 @@ TEST_F(X11GridClipboard, RowsSelectedWithThePointerAndCopiedReadBackExactly) {
 
 TEST_F(X11GridClipboard, TextHeldByXclipIsPastedAtTheFocus) {
     ShowGrid(5);
-    XclipHolds("p\tq\r\nr,s\n");
+    ASSERT_TRUE(XclipHolds(m_peer.get(), "p\tq\r\nr,s\n"));
     m_grid.ChangeFocusCell(2, 1);
     m_grid.PasteAtFocus();
     EXPECT_EQ(Text(2, 1), "p");
@@ -105,7 +90,7 @@ TEST_F(X11GridClipboard, TenMegabytesArriveWhole) {
     for (int i = 0; i < lines; ++i) big += std::to_string(i) + "\t" + std::string(100000, char('a' + i % 26)) + "\n";
     ASSERT_GE(big.size(), 10000000u);
     ShowGrid(lines + 1);
-    XclipHolds(big);
+    ASSERT_TRUE(XclipHolds(m_peer.get(), big));
     COleDataObject data;
     ASSERT_TRUE(data.AttachClipboard());
     std::string block;
@@ -122,16 +107,18 @@ TEST_F(X11GridClipboard, TenMegabytesArriveWhole) {
     EXPECT_EQ(Text(lines, 2), std::string(100000, char('a' + (lines - 1) % 26)));
 }
 
-TEST_F(X11GridClipboard, AnOwnerThatNeverAnswersCostsAtMostFiveSecondsAndChangesNothing) {
+TEST_F(X11GridClipboard, AnOwnerThatNeverAnswersCostsAtMostFiveSecondsIsToldAndChangesNothing) {
     ShowGrid(5);
     m_grid.SetCellText(1, 1, u"kept");
     m_grid.ChangeFocusCell(1, 1);
     ASSERT_TRUE(m_peer->OwnClipboardSilently());
     const auto start = std::chrono::steady_clock::now();
+    MessageBoxAnswerer boxes;
     m_grid.PasteAtFocus();
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LE(ms, 5000);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"The text on the clipboard could not be read."});
     EXPECT_EQ(Text(1, 1), "kept");
     EXPECT_FALSE(m_grid.GetCellState(1, 1) & StateModified);
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/controls/ctrlconst.h"
 #include "platform/gfx/dc.h"
 
 namespace {
@@ -271,3 +272,36 @@ LRESULT TestWnd::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     }
     return CWnd::WindowProc(msg, w, l);
 }
+
+::testing::AssertionResult XclipHolds(X11Peer* peer, const std::string& bytes, const std::string& selection) {
+    const std::string in = TempPath("xclip-in-" + selection + ".txt");
+    {
+        std::ofstream out(in, std::ios::binary);
+        out << bytes;
+    }
+    const unsigned long before = peer->ClipboardOwner();
+    if (RunTool("xclip -i -selection " + selection + " " + in) != 0) return ::testing::AssertionFailure() << "xclip failed";
+    if (selection != "clipboard") return ::testing::AssertionSuccess();
+    for (int i = 0; i < 500 && (peer->ClipboardOwner() == before || !peer->ClipboardOwner()); ++i) usleep(10000);
+    if (peer->ClipboardOwner() == before || !peer->ClipboardOwner())
+        return ::testing::AssertionFailure() << "xclip never came to own the clipboard";
+    return ::testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------- message boxes
+
+MessageBoxAnswerer::MessageBoxAnswerer() {
+    SetMessageFilter([this](MSG* msg) {
+        if (ModalLoopDepth() == 0 || !msg->hwnd) return false;
+        CWnd* top = CWnd::FromHandle(msg->hwnd)->GetTopLevelParent();
+        if (!top || !m_seen.insert(top->GetSafeHwnd()).second) return false;
+        std::string text;
+        for (CWnd* ch = top->GetWindow(GW_CHILD); ch; ch = ch->GetWindow(GW_HWNDNEXT))
+            if (ch->GetClassName() == CString(u"Static")) text += ToUtf8(ch->GetWindowText());
+        texts.push_back(text);
+        top->PostMessage(WM_COMMAND, IDOK, 0);
+        return false;
+    });
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() { SetMessageFilter(nullptr); }

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,10 @@ pid_t SpawnTool(const std::string& command);
 bool Finished(pid_t pid, int* status = nullptr);
 std::string ReadFile(const std::string& path);
 std::string TempPath(const std::string& name);
+// xclip takes the selection with these bytes; it serves from a background
+// copy of itself, so this waits until that copy owns the selection.
+::testing::AssertionResult XclipHolds(X11Peer* peer, const std::string& bytes,
+                                      const std::string& selection = "clipboard");
 
 // Each test: the window system on a fresh X11 backend.
 class X11Test : public ::testing::Test {
@@ -91,4 +97,16 @@ public:
 
 private:
     COLORREF m_colour;
+};
+
+// While it lives, every message box that opens is answered as a user who
+// reads it and presses Enter would, and its text is kept.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer();
+    ~MessageBoxAnswerer();
+    std::vector<std::string> texts;
+
+private:
+    std::set<HWND> m_seen;
 };

@@ -188,10 +188,10 @@ bool HeadlessBackend::WriteScreenshot(const std::string& path, std::string* erro
 
 // ---------------------------------------------------------------- clipboard
 
-bool HeadlessBackend::GetClipboardText(CString* text) {
-    if (!m_hasClipboard) return false;
+ClipboardRead HeadlessBackend::ReadClipboardText(CString* text) {
+    if (!m_hasClipboard) return ClipboardRead::NoText;
     if (text) *text = m_clipboard;
-    return true;
+    return ClipboardRead::Text;
 }
 
 bool HeadlessBackend::SetClipboardText(const CString& text) {

@@ -39,13 +39,14 @@ public:
     CSize ScreenSize() const override { return m_screenSize; }
     bool ReadScreenPixel(CPoint screenPt, COLORREF* colour) const override;
     bool CaptureScreen(Surface* out) const override;
-    bool GetClipboardText(CString* text) override;
+    ClipboardRead ReadClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
+    bool ClipboardHasText() override { return m_hasClipboard; }
     void Beep() override { ++m_beeps; }
-    bool GetPrimaryText(CString* text) override {
-        if (!m_hasPrimary) return false;
+    ClipboardRead ReadPrimaryText(CString* text) override {
+        if (!m_hasPrimary) return ClipboardRead::NoText;
         if (text) *text = m_primary;
-        return true;
+        return ClipboardRead::Text;
     }
     bool SetPrimaryText(const CString& text) override {
         m_primary = text;

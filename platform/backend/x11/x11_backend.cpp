@@ -190,6 +190,7 @@ X11Display::~X11Display() {
     if (m_invisible) XFreeCursor(m_dpy, m_invisible);
     if (m_im) XCloseIM(m_im);
     if (m_utility) XDestroyWindow(m_dpy, m_utility);
+    if (m_receiver) XDestroyWindow(m_dpy, m_receiver);
     if (m_confineWin) XDestroyWindow(m_dpy, m_confineWin);
     XCloseDisplay(m_dpy);
     g_byDisplay.erase(m_dpy);

@@ -15,11 +15,25 @@
 
 #include "platform/backend/backend.h"
 
+// Text other programs offer is taken up to this size: far beyond what a
+// person pastes into a diary, and small enough that a hostile owner cannot
+// make the program take the machine's memory.
+constexpr std::size_t kClipboardTextLimit = std::size_t(64) << 20;
+constexpr int kClipboardTransferMs = 10000;
+
 class X11Backend : public Backend {
 public:
-    // How long reading the clipboard waits for a silent owner (default 1000 ms).
+    // How long reading the clipboard waits for a silent owner (default 1000 ms),
+    // at each step of a transfer.
     virtual void SetClipboardTimeout(int ms) = 0;
     virtual int ClipboardTimeout() const = 0;
+    // How long one whole transfer from another program may take, however
+    // slowly its pieces come (default kClipboardTransferMs).
+    virtual void SetClipboardTransferTimeout(int ms) = 0;
+    // The most bytes taken from another program in one transfer (default
+    // kClipboardTextLimit); a larger text is refused, not cut.
+    virtual void SetClipboardLimit(std::size_t bytes) = 0;
+    virtual std::size_t ClipboardLimit() const = 0;
 
     // Errors the display reported and we logged and ignored (BadWindow from a
     // window that vanished under us, and the like).

@@ -5,10 +5,13 @@
 // answers TARGETS, TIMESTAMP, MULTIPLE, UTF8_STRING, TEXT, STRING and
 // text/plain;charset=utf-8 (which spreadsheets and editors ask for first);
 // texts larger than one request go in INCR pieces as the requestor deletes
-// each one. Reading: XConvertSelection into our own property, waiting at
-// most the clipboard timeout in all, so an owner that never answers cannot
-// hang the program; everything else that arrives meanwhile is handled and
-// queued as usual.
+// each one. Reading: XConvertSelection into a property of our receiving
+// window. Another program's text is input we do not trust: each step waits
+// at most the clipboard timeout and the whole transfer at most the transfer
+// timeout, so an owner that never answers or trickles cannot hang the
+// program; no more than the limit is taken (sizes are asked before a
+// property is read); text is decoded as what it is, never assumed valid.
+// Everything else that arrives meanwhile is handled and queued as usual.
 //
 // Line ends: the system's text uses CR LF; X peers use LF. They are
 // converted here, at the boundary, both ways.
@@ -19,11 +22,9 @@
 
 #include <chrono>
 #include <climits>
+#include <memory>
 
 namespace {
-
-// The most text another program can hand us at once; more is refused.
-constexpr unsigned long kMaxSelectionBytes = 64ul << 20;
 
 std::int64_t NowSteadyMs() {
     using namespace std::chrono;
@@ -76,7 +77,8 @@ X11Display::Owned* X11Display::OwnedFor(Atom selection) {
 bool X11Display::TakeSelection(Atom selection, const CString& text) {
     Owned* o = OwnedFor(selection);
     o->text = text;
-    o->utf8 = WithLf(ToUtf8(text));
+    o->utf8 = std::make_shared<const std::string>(WithLf(ToUtf8(text)));
+    o->latin1 = std::make_shared<const std::string>(Latin1(text));
     XSetSelectionOwner(m_dpy, selection, m_utility, CurrentTime);
     o->own = XGetSelectionOwner(m_dpy, selection) == m_utility;
     XFlush(m_dpy);
@@ -99,7 +101,7 @@ bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom proper
                         reinterpret_cast<const unsigned char*>(&t), 1);
         return true;
     }
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     Atom type = 0;
     if (target == m_atoms.utf8String || target == m_atoms.text) {
         bytes = owned.utf8;
@@ -109,23 +111,27 @@ bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom proper
         bytes = owned.utf8;
         type = target;
     } else if (target == XA_STRING) {
-        bytes = Latin1(owned.text);
+        bytes = owned.latin1;
         type = XA_STRING;
     } else {
         return false;
     }
-    if (bytes.size() > m_maxChunk) {
+    if (bytes->size() > m_maxChunk) {
         // Too large for one request: announce the size, then send a piece
-        // each time the requestor deletes the property.
+        // each time the requestor deletes the property. The pieces come
+        // from the one copy of the text we hold, and a requestor that
+        // never asks for them gives way to newer ones, so requests cost
+        // no memory however many arrive.
         XSelectInput(m_dpy, requestor, PropertyChangeMask);
-        long size = long(bytes.size());
+        long size = long(bytes->size());
         XChangeProperty(m_dpy, requestor, property, m_atoms.incr, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&size), 1);
+        if (m_incr.size() >= kMaxIncrSends) m_incr.erase(m_incr.begin());
         m_incr.push_back({requestor, property, type, std::move(bytes), 0});
         return true;
     }
     XChangeProperty(m_dpy, requestor, property, type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+                    reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()));
     return true;
 }
 
@@ -174,9 +180,9 @@ void X11Display::ContinueIncr(const XPropertyEvent& pe) {
     for (auto it = m_incr.begin(); it != m_incr.end(); ++it) {
         if (it->requestor != pe.window || it->property != pe.atom) continue;
         ErrorTrap trap(this);
-        std::size_t n = std::min(m_maxChunk, it->bytes.size() - it->offset);
+        std::size_t n = std::min(m_maxChunk, it->bytes->size() - it->offset);
         XChangeProperty(m_dpy, it->requestor, it->property, it->type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(it->bytes.data() + it->offset), int(n));
+                        reinterpret_cast<const unsigned char*>(it->bytes->data() + it->offset), int(n));
         it->offset += n;
         bool failed = trap.Error() != 0;
         // The empty piece that ends the transfer has gone out.
@@ -200,7 +206,7 @@ bool X11Display::HandleSelectionEvent(XEvent& xe) {
     case SelectionNotify:
         return true;   // a late answer to a read that timed out
     case PropertyNotify:
-        if (xe.xproperty.window == m_utility) return true;
+        if (xe.xproperty.window == m_utility || (m_receiver && xe.xproperty.window == m_receiver)) return true;
         if (xe.xproperty.state == PropertyDelete && !m_incr.empty()) {
             ContinueIncr(xe.xproperty);
             XFlush(m_dpy);
@@ -213,6 +219,31 @@ bool X11Display::HandleSelectionEvent(XEvent& xe) {
 }
 
 // ---------------------------------------------------------------- reading
+
+std::int64_t X11Display::TransferDeadline() const { return NowSteadyMs() + m_clipTransferMs; }
+
+std::int64_t X11Display::StepDeadline(std::int64_t deadlineMs) const {
+    return std::min<std::int64_t>(deadlineMs, NowSteadyMs() + m_clipTimeoutMs);
+}
+
+Window X11Display::Receiver() {
+    if (!m_receiver) {
+        XSetWindowAttributes a{};
+        a.event_mask = PropertyChangeMask;
+        m_receiver = XCreateWindow(m_dpy, m_root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                   CWEventMask, &a);
+    }
+    return m_receiver;
+}
+
+// The window's properties go with it, and an owner still sending writes to
+// a window that is gone: its error, not ours, and nothing it sends can be
+// taken for the answer to a later read.
+void X11Display::DropReceiver() {
+    if (m_receiver) XDestroyWindow(m_dpy, m_receiver);
+    m_receiver = 0;
+    XFlush(m_dpy);
+}
 
 bool X11Display::WaitForXEvent(const std::function<bool(const XEvent&)>& wanted, XEvent* out,
                                std::int64_t deadlineMs) {
@@ -229,99 +260,145 @@ bool X11Display::WaitForXEvent(const std::function<bool(const XEvent&)>& wanted,
     }
 }
 
-bool X11Display::ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* typeOut, Time time) {
-    std::int64_t deadline = NowSteadyMs() + m_clipTimeoutMs;
-    Atom prop = m_atoms.ourProperty;
-    XDeleteProperty(m_dpy, m_utility, prop);
-    XConvertSelection(m_dpy, selection, target, prop, m_utility, time);
-    XFlush(m_dpy);
-    XEvent xe;
-    auto notify = [&](const XEvent& e) {
-        return e.type == SelectionNotify && e.xselection.requestor == m_utility &&
-               e.xselection.selection == selection;
-    };
-    if (!WaitForXEvent(notify, &xe, deadline)) return false;
-    if (xe.xselection.property == None) return false;
+namespace {
 
+void Discard(X11Display::SelectionData* data) {
+    std::string().swap(data->bytes);   // clear() would keep the memory
+    data->type = 0;
+    data->format = 0;
+}
+
+}  // namespace
+
+// Appends one property to `out` and deletes it, but only when it fits in
+// `room` bytes: its size is asked first, so an oversized one never crosses
+// the connection.
+X11Display::SelectionRead X11Display::ReadProperty(Window w, Atom prop, std::size_t room, SelectionData* out,
+                                                   bool* empty) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_dpy, m_utility, prop, 0, kMaxSelectionBytes / 4, True, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success)
-        return false;
-    if (type != m_atoms.incr) {
-        const bool whole = after == 0;   // more than we take is refused, not cut
-        if (data && format == 8 && whole) bytes->assign(reinterpret_cast<char*>(data), count);
-        if (data) XFree(data);
-        *typeOut = type;
-        return format == 8 && whole;
-    }
-    const bool announcedTooMuch = data && format == 32 && count >= 1 &&
-                                  static_cast<unsigned long>(reinterpret_cast<long*>(data)[0]) > kMaxSelectionBytes;
+    if (XGetWindowProperty(m_dpy, w, prop, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+        Success)
+        return SelectionRead::Failed;
     if (data) XFree(data);
-    if (announcedTooMuch) return false;
-    // INCR: deleting the property (done above) asks for the next piece; an
-    // empty piece ends the transfer. Each piece restarts the wait, so a
-    // large text from a live owner is not cut off.
-    bytes->clear();
-    auto newValue = [&](const XEvent& e) {
-        return e.type == PropertyNotify && e.xproperty.window == m_utility && e.xproperty.atom == prop &&
-               e.xproperty.state == PropertyNewValue;
-    };
-    for (;;) {
-        if (!WaitForXEvent(newValue, &xe, deadline)) return false;
-        data = nullptr;
-        if (XGetWindowProperty(m_dpy, m_utility, prop, 0, kMaxSelectionBytes / 4, True, AnyPropertyType, &type,
-                               &format, &count, &after, &data) != Success)
-            return false;
-        bool done = count == 0;
-        if (data && format == 8) bytes->append(reinterpret_cast<char*>(data), count);
-        if (data) XFree(data);
-        if (done) break;
-        if (bytes->size() > kMaxSelectionBytes || after > 0) {   // sends more than we take
-            bytes->clear();
-            return false;
-        }
-        deadline = NowSteadyMs() + m_clipTimeoutMs;
-    }
-    *typeOut = type;
-    return true;
+    if (type == None) return SelectionRead::Failed;
+    if (after > room) return SelectionRead::TooLarge;
+    data = nullptr;
+    if (XGetWindowProperty(m_dpy, w, prop, 0, long((after + 3) / 4), True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success)
+        return SelectionRead::Failed;
+    const std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
+    if (data && count) out->bytes.append(reinterpret_cast<const char*>(data), count * unit);
+    if (data) XFree(data);
+    // An owner that grew the property while we read it is not followed.
+    if (after != 0 || (count && out->format && format != out->format)) return SelectionRead::Failed;
+    if (count) out->format = format;
+    out->type = type;
+    *empty = count == 0;
+    return SelectionRead::Ok;
 }
 
-bool X11Display::GetClipboardText(CString* text) { return GetSelectionText(m_atoms.clipboard, text); }
+// INCR: deleting the property asks for the next piece; an empty piece ends
+// the transfer. The owner's announced size is only a lower bound, so every
+// piece is checked against the limit.
+X11Display::SelectionRead X11Display::ReadIncr(Window w, Atom prop, std::int64_t deadlineMs, SelectionData* out) {
+    auto newValue = [&](const XEvent& e) {
+        return e.type == PropertyNotify && e.xproperty.window == w && e.xproperty.atom == prop &&
+               e.xproperty.state == PropertyNewValue;
+    };
+    XEvent xe;
+    for (;;) {
+        if (!WaitForXEvent(newValue, &xe, StepDeadline(deadlineMs))) return SelectionRead::TimedOut;
+        bool empty = false;
+        SelectionRead r = ReadProperty(w, prop, m_clipLimit - out->bytes.size(), out, &empty);
+        if (r != SelectionRead::Ok || empty) return r;
+    }
+}
 
-bool X11Display::GetSelectionText(Atom selection, CString* text) {
+X11Display::SelectionRead X11Display::ReadSelection(Atom selection, Atom target, Time time, std::int64_t deadlineMs,
+                                                    SelectionData* out) {
+    Discard(out);
+    const Window w = Receiver();
+    const Atom prop = m_atoms.ourProperty;
+    XConvertSelection(m_dpy, selection, target, prop, w, time);
+    XFlush(m_dpy);
+    XEvent xe;
+    auto notify = [&](const XEvent& e) {
+        return e.type == SelectionNotify && e.xselection.requestor == w && e.xselection.selection == selection;
+    };
+    SelectionRead r = SelectionRead::TimedOut;
+    if (WaitForXEvent(notify, &xe, StepDeadline(deadlineMs))) {
+        if (xe.xselection.property == None) return SelectionRead::Refused;
+        bool empty = false;
+        r = ReadProperty(w, prop, m_clipLimit, out, &empty);
+        if (r == SelectionRead::Ok && out->type == m_atoms.incr) {
+            // The announced size is a 32-bit count: at most 4 GiB.
+            const unsigned long announced =
+                out->format == 32 && out->bytes.size() >= sizeof(long)
+                    ? *reinterpret_cast<const unsigned long*>(out->bytes.data()) & 0xFFFFFFFFul
+                    : 0;
+            Discard(out);
+            r = announced > m_clipLimit ? SelectionRead::TooLarge : ReadIncr(w, prop, deadlineMs, out);
+        }
+    }
+    if (r != SelectionRead::Ok) {
+        Discard(out);
+        DropReceiver();
+    }
+    return r;
+}
+
+ClipboardRead X11Display::ReadClipboardText(CString* text) { return GetSelectionText(m_atoms.clipboard, text); }
+
+ClipboardRead X11Display::GetSelectionText(Atom selection, CString* text) {
     Window owner = XGetSelectionOwner(m_dpy, selection);
-    if (owner == None) return false;
+    if (owner == None) return ClipboardRead::NoText;
     const Owned* owned = OwnedFor(selection);
     if (owner == m_utility && owned->own) {
         if (text) *text = owned->text;
-        return true;
+        return ClipboardRead::Text;
     }
-    std::string bytes;
-    Atom type = 0;
-    std::int64_t start = NowSteadyMs();
-    int fullTimeout = m_clipTimeoutMs;
-    bool ok = ReadSelection(selection, m_atoms.utf8String, &bytes, &type);
-    if (ok) {
-        if (text) *text = DecodeSelection(bytes, type);
-        return true;
+    // The first of these the owner has; any other failure ends the read,
+    // and all of it stays within one transfer's time.
+    const std::int64_t deadline = TransferDeadline();
+    SelectionData data;
+    for (Atom target : {m_atoms.utf8String, m_atoms.textPlainUtf8, Atom(XA_STRING)}) {
+        SelectionRead r = ReadSelection(selection, target, CurrentTime, deadline, &data);
+        if (r == SelectionRead::Refused) continue;
+        if (r == SelectionRead::TooLarge) return ClipboardRead::TooLarge;
+        if (r != SelectionRead::Ok || data.format != 8) return ClipboardRead::Unreadable;
+        if (text) *text = DecodeText(data);
+        Discard(&data);
+        return ClipboardRead::Text;
     }
-    // An owner that refused UTF8_STRING may still have STRING; the whole
-    // read stays within one timeout.
-    int left = int(fullTimeout - (NowSteadyMs() - start));
-    if (left <= 0) return false;
-    m_clipTimeoutMs = left;
-    ok = ReadSelection(selection, XA_STRING, &bytes, &type);
-    m_clipTimeoutMs = fullTimeout;
-    if (!ok) return false;
-    if (text) *text = DecodeSelection(bytes, XA_STRING);
-    return true;
+    return ClipboardRead::NoText;
 }
 
-// UTF-8 if it is valid, else the 8-bit code page, as all text here; STRING
-// is Latin-1 by definition. Never trusted as UTF-8 unchecked.
-CString X11Display::DecodeSelection(const std::string& bytes, Atom type) const {
-    return WithCrLf(type == XA_STRING ? FromLatin1(bytes) : FromAnsi(bytes));
+// STRING is Latin-1 by the display's convention; every other text claims
+// UTF-8, which is checked, not trusted (FromAnsi). Line ends become the
+// system's.
+CString X11Display::DecodeText(const SelectionData& data) const {
+    return WithCrLf(data.type == XA_STRING ? FromLatin1(data.bytes) : FromAnsi(data.bytes));
+}
+
+// Asked before offering Paste: the owner's list of targets, read as any
+// transfer is. An owner that gives no list may still have text, and the
+// paste itself then says what went wrong.
+bool X11Display::ClipboardHasText() {
+    Window owner = XGetSelectionOwner(m_dpy, m_atoms.clipboard);
+    if (owner == None) return false;
+    if (owner == m_utility && m_clipboard.own) return true;
+    SelectionData data;
+    if (ReadSelection(m_atoms.clipboard, m_atoms.targets, CurrentTime, TransferDeadline(), &data) !=
+            SelectionRead::Ok ||
+        data.format != 32)
+        return true;
+    const auto* atoms = reinterpret_cast<const long*>(data.bytes.data());
+    for (std::size_t i = 0; i < data.bytes.size() / sizeof(long); ++i) {
+        const Atom a = Atom(atoms[i]);
+        if (a == m_atoms.utf8String || a == m_atoms.textPlainUtf8 || a == m_atoms.text || a == XA_STRING) return true;
+    }
+    return false;
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,17 +51,18 @@ public:
     CSize ScreenSize() const override;
     bool ReadScreenPixel(CPoint screenPt, COLORREF* colour) const override;
     bool CaptureScreen(Surface* out) const override;
-    bool GetClipboardText(CString* text) override;
+    ClipboardRead ReadClipboardText(CString* text) override;
     bool SetClipboardText(const CString& text) override;
+    bool ClipboardHasText() override;
     bool SetPrimaryText(const CString& text) override { return TakeSelection(XA_PRIMARY, text); }
-    bool GetPrimaryText(CString* text) override { return GetSelectionText(XA_PRIMARY, text); }
+    ClipboardRead ReadPrimaryText(CString* text) override { return GetSelectionText(XA_PRIMARY, text); }
     DragPlace DragSourceMove(CPoint screenPt, bool copy, const CString& text) override;
     DWORD DragSourceEffect() const override { return m_dragOut.effect; }
     void DragSourceLeave() override;
     DWORD DragSourceDrop() override;
     void SetAcceptsDrops(NativeWindowId id, bool accepts) override;
     void AnswerDropOver(DWORD effect) override;
-    bool GetDropText(CString* text) override;
+    ClipboardRead ReadDropText(CString* text) override;
     void FinishDrop(DWORD effect) override;
     void Beep() override {
         XBell(m_dpy, 0);
@@ -77,6 +79,9 @@ public:
     // --- X11Backend ---------------------------------------------------------
     void SetClipboardTimeout(int ms) override { m_clipTimeoutMs = ms < 0 ? 0 : ms; }
     int ClipboardTimeout() const override { return m_clipTimeoutMs; }
+    void SetClipboardTransferTimeout(int ms) override { m_clipTransferMs = ms < 0 ? 0 : ms; }
+    void SetClipboardLimit(std::size_t bytes) override { m_clipLimit = bytes; }
+    std::size_t ClipboardLimit() const override { return m_clipLimit; }
     int IgnoredDisplayErrors() const override { return m_ignoredErrors; }
     void SetDisplayLostHandler(std::function<void()> handler) override { m_lostHandler = std::move(handler); }
     unsigned long XWindowOf(NativeWindowId id) const override;
@@ -88,13 +93,31 @@ public:
     void OnXError(const XErrorEvent& e);
     void OnConnectionLost();
 
+    // Reading a selection another program owns (the clipboard, PRIMARY, the
+    // selection of a drop), in one target, into our own receiving window.
+    // Bounded: at most ClipboardLimit() bytes are taken, each step waits at
+    // most the clipboard timeout and the whole transfer ends by deadlineMs
+    // (a steady-clock time, see TransferDeadline). Whatever failed, nothing
+    // of the transfer is kept and a late piece cannot reach a later read.
+    enum class SelectionRead { Ok, Refused, TooLarge, TimedOut, Failed };
+    struct SelectionData {
+        std::string bytes;   // 8-bit items; 16- and 32-bit items as Xlib hands them out
+        Atom type = 0;
+        int format = 0;
+    };
+    SelectionRead ReadSelection(Atom selection, Atom target, Time time, std::int64_t deadlineMs,
+                                SelectionData* out);
+    std::int64_t TransferDeadline() const;
+    // An 8-bit text read from a selection, as the system's text.
+    CString DecodeText(const SelectionData& data) const;
+
 private:
     X11Display() = default;
 
     // What we own of a selection (CLIPBOARD, PRIMARY).
     struct Owned {
         CString text;
-        std::string utf8;
+        std::shared_ptr<const std::string> utf8, latin1;   // as sent, shared by every transfer
         bool own = false;
         Time since = CurrentTime;
     };
@@ -160,8 +183,11 @@ private:
     void AnswerSelectionRequest(const XSelectionRequestEvent& req);
     bool ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target);
     void ContinueIncr(const XPropertyEvent& pe);
-    bool ReadSelection(Atom selection, Atom target, std::string* bytes, Atom* type, Time time = CurrentTime);
-    CString DecodeSelection(const std::string& bytes, Atom type) const;
+    Window Receiver();
+    void DropReceiver();
+    SelectionRead ReadProperty(Window w, Atom prop, std::size_t room, SelectionData* out, bool* empty);
+    SelectionRead ReadIncr(Window w, Atom prop, std::int64_t deadlineMs, SelectionData* out);
+    std::int64_t StepDeadline(std::int64_t deadlineMs) const;
     bool WaitForXEvent(const std::function<bool(const XEvent&)>& wanted, XEvent* out, std::int64_t deadlineMs);
 
     Display* m_dpy = nullptr;
@@ -207,16 +233,22 @@ private:
     Owned m_primary;
     Owned* OwnedFor(Atom selection);
     bool TakeSelection(Atom selection, const CString& text);
-    bool GetSelectionText(Atom selection, CString* text);
+    ClipboardRead GetSelectionText(Atom selection, CString* text);
     int m_clipTimeoutMs = 1000;
+    int m_clipTransferMs = kClipboardTransferMs;
+    std::size_t m_clipLimit = kClipboardTextLimit;
+    // Receives the selections we read; replaced after a transfer we gave
+    // up, so the owner's late pieces land nowhere.
+    Window m_receiver = 0;
     struct IncrSend {
         Window requestor;
         Atom property;
         Atom type;
-        std::string bytes;
+        std::shared_ptr<const std::string> bytes;
         std::size_t offset;
     };
     std::vector<IncrSend> m_incr;
+    static constexpr std::size_t kMaxIncrSends = 8;
     std::size_t m_maxChunk = 0;
 
     // Drag-and-drop with other programs (x11_xdnd.cpp).

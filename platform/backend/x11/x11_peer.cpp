@@ -18,6 +18,7 @@ int QuietErrors(Display*, XErrorEvent*) { return 0; }
 std::unique_ptr<X11Peer> X11Peer::Open(const std::string& display, std::string* error) {
     std::unique_ptr<X11Peer> p(new X11Peer());
     p->m = std::make_unique<State>();
+    p->m_display = display;
     p->m->dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
     if (!p->m->dpy) {
         if (error) *error = "cannot open display " + display;
@@ -27,6 +28,8 @@ std::unique_ptr<X11Peer> X11Peer::Open(const std::string& display, std::string* 
 }
 
 X11Peer::~X11Peer() {
+    StopClipboardOwner();
+    StopClipboardRequestor();
     if (m && m->dpy) {
         if (m->owner) XDestroyWindow(m->dpy, m->owner);
         if (m->cover) XDestroyWindow(m->dpy, m->cover);

@@ -12,7 +12,7 @@
 // XdndAware → XdndEnter picks the text type we will read → each XdndPosition
 // becomes a DropOver raw event that the window system answers through
 // AnswerDropOver (XdndStatus) → XdndDrop becomes DropHere, whose text is read
-// through the clipboard's selection reader (same limit, same timeout) →
+// through the clipboard's selection reader (same limit, same timeouts) →
 // FinishDrop sends XdndFinished.
 #include "platform/backend/x11/x11_display.h"
 
@@ -328,13 +328,20 @@ void X11Display::OnXdndDrop(const XClientMessageEvent& cm) {
     e.dragCopy = m_dragIn.copy;
 }
 
-bool X11Display::GetDropText(CString* text) {
-    if (!m_dragIn.dropped || !m_dragIn.type) return false;
-    std::string bytes;
-    Atom type = 0;
-    if (!ReadSelection(m_xa.selection, m_dragIn.type, &bytes, &type, m_dragIn.dropTime)) return false;
-    if (text) *text = DecodeSelection(bytes, type);
-    return true;
+ClipboardRead X11Display::ReadDropText(CString* text) {
+    if (!m_dragIn.dropped || !m_dragIn.type) return ClipboardRead::NoText;
+    SelectionData data;
+    switch (ReadSelection(m_xa.selection, m_dragIn.type, m_dragIn.dropTime, TransferDeadline(), &data)) {
+    case SelectionRead::Ok:
+        break;
+    case SelectionRead::TooLarge:
+        return ClipboardRead::TooLarge;
+    default:
+        return ClipboardRead::Unreadable;
+    }
+    if (data.format != 8) return ClipboardRead::Unreadable;
+    if (text) *text = DecodeText(data);
+    return ClipboardRead::Text;
 }
 
 void X11Display::SendXdndFinished(DWORD effect) {
