@@ -188,51 +188,76 @@ TEST_F(X11Xdnd, HostileSourcesCostBoundedTimeAndChangeNothing) {
     EXPECT_EQ(Text(2, 1), "after");
 }
 
-TEST_F(X11Xdnd, CellsDraggedOntoAnotherProgramArriveExactlyAndMove) {
+TEST_F(X11Xdnd, CellsDraggedOntoAnotherProgramArriveExactlyAndMoveUnlessCtrlCopiesOrEscCancels) {
     ShowGrid();
-    m_grid.SetCellText(1, 1, u"a b");
-    m_grid.SetCellText(1, 2, u"");
-    m_grid.SetCellText(2, 1, u"Grüße");
-    m_grid.SetCellText(2, 2, u"d");
     const CRect dropRect(600, 150, 800, 300);
-    const std::string ready = TempPath("xdnd-ready");
-    unlink(ready.c_str());
-    const std::string out = TempPath("xdnd-received.txt");
-    pid_t peerPid = StartPeer(
-        [&](X11DndPeer& peer) {
-            if (!peer.ShowDropWindow(dropRect)) return std::string("no window");
-            std::ofstream(ready) << "ready";
-            const X11DndPeer::Received got = peer.ReceiveDrop(15000);
-            std::ostringstream line;
-            line << "entered=" << got.entered << " types=";
-            for (const std::string& t : got.types) line << t << ",";
-            line << " action=" << got.action << " dropped=" << got.dropped << " type=" << got.type
-                 << " finished=" << got.finishedSent << "\n"
-                 << got.text;
-            return line.str();
-        },
-        out);
-    ASSERT_TRUE(PumpUntil([&] { return !ReadFile(ready).empty(); }));
+    struct Case {
+        const char* name;
+        const char* ctrlDown;   // xdotool steps once the drag has begun
+        const char* overPeer;   // ... and once it is over the other program
+        const char* ctrlUp;
+        const char* action;
+        bool dropped;
+        bool cleared;
+    } const cases[] = {
+        {"a move", "", "", "", "XdndActionMove", true, true},
+        {"Ctrl copies", " keydown ctrl sleep 0.2", "", " keyup ctrl", "XdndActionCopy", true, false},
+        {"Esc cancels", "", " key Escape sleep 0.3", "", "XdndActionMove", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_grid.SetCellText(1, 1, u"a b");
+        m_grid.SetCellText(1, 2, u"");
+        m_grid.SetCellText(2, 1, u"Grüße");
+        m_grid.SetCellText(2, 2, u"d");
+        // A press on the focus cell would start an edit, and one on a selected cell a drag.
+        m_grid.ChangeFocusCell(4, 3);
+        m_grid.ClearSelection();
+        const std::string ready = TempPath("xdnd-ready");
+        unlink(ready.c_str());
+        const std::string out = TempPath("xdnd-received.txt");
+        pid_t peerPid = StartPeer(
+            [&](X11DndPeer& peer) {
+                if (!peer.ShowDropWindow(dropRect)) return std::string("no window");
+                std::ofstream(ready) << "ready";
+                const X11DndPeer::Received got = peer.ReceiveDrop(15000);
+                std::ostringstream line;
+                line << "entered=" << got.entered << " types=";
+                for (const std::string& t : got.types) line << t << ",";
+                line << " action=" << got.action << " left=" << got.left << " dropped=" << got.dropped
+                     << " type=" << got.type
+                     << " finished=" << got.finishedSent << "\n"
+                     << got.text;
+                return line.str();
+            },
+            out);
+        ASSERT_TRUE(PumpUntil([&] { return !ReadFile(ready).empty(); }));
 
-    // Select the two rows, press on the selection again and carry it over.
-    pid_t tool = SpawnTool("xdotool mousemove " + XY(Cell(1, 1)) + " mousedown 1 mousemove " + XY(Cell(2, 2)) +
-                           " mouseup 1");
-    ASSERT_TRUE(PumpUntilFinished(tool));
-    ASSERT_TRUE(PumpUntil([&] { return m_grid.SelectedCells().size() == 4; }));
-    Settle(600);   // not a double click
-    tool = SpawnTool("xdotool mousemove " + XY(Cell(1, 1)) + " mousedown 1 sleep 0.2 mousemove " + XY(Cell(2, 2)) +
-                     " sleep 0.2 mousemove 650 200 sleep 0.2 mousemove 700 220 sleep 0.3 mouseup 1");
-    ASSERT_TRUE(PumpUntilFinished(tool));
-    ASSERT_TRUE(PumpUntilFinished(peerPid, 15000));
-    const std::string received = ReadFile(out);
-    const std::string head = received.substr(0, received.find('\n'));
-    EXPECT_EQ(head, "entered=1 types=text/plain;charset=utf-8,UTF8_STRING,text/plain, action=XdndActionMove "
-                    "dropped=1 type=text/plain;charset=utf-8 finished=1");
-    EXPECT_EQ(received.substr(received.find('\n') + 1), "a b\t \nGrüße\td") << "without CF_TEXT's zero";
-    ASSERT_TRUE(PumpUntil([&] { return Text(1, 1).empty(); }, 3000)) << "a move clears the source";
-    EXPECT_EQ(Text(2, 1), "");
-    EXPECT_EQ(Text(2, 2), "");
-    EXPECT_EQ(m_grid.mouseMode, ModeIdle);
+        // Select the two rows, press on the selection again and carry it over.
+        pid_t tool = SpawnTool("xdotool mousemove " + XY(Cell(1, 1)) + " mousedown 1 mousemove " + XY(Cell(2, 2)) +
+                               " mouseup 1");
+        ASSERT_TRUE(PumpUntilFinished(tool));
+        ASSERT_TRUE(PumpUntil([&] { return m_grid.SelectedCells().size() == 4; }));
+        Settle(600);   // not a double click
+        tool = SpawnTool("xdotool mousemove " + XY(Cell(1, 1)) + " mousedown 1 sleep 0.2 mousemove " + XY(Cell(2, 2)) +
+                         c.ctrlDown + " sleep 0.2 mousemove 650 200 sleep 0.2 mousemove 700 220 sleep 0.3" + c.overPeer +
+                         " mouseup 1" + c.ctrlUp);
+        ASSERT_TRUE(PumpUntilFinished(tool));
+        ASSERT_TRUE(PumpUntilFinished(peerPid, 15000));
+        const std::string received = ReadFile(out);
+        const std::string head = received.substr(0, received.find('\n'));
+        EXPECT_EQ(head, std::string("entered=1 types=text/plain;charset=utf-8,UTF8_STRING,text/plain, action=") +
+                            c.action + (c.dropped ? " left=0 dropped=1 type=text/plain;charset=utf-8 finished=1"
+                                                  : " left=1 dropped=0 type= finished=0"));
+        EXPECT_EQ(received.substr(received.find('\n') + 1), c.dropped ? "a b\t \nGrüße\td" : "")
+            << "without CF_TEXT's zero";
+        Settle(300);
+        EXPECT_EQ(Text(1, 1), c.cleared ? "" : "a b");
+        EXPECT_EQ(Text(2, 1), c.cleared ? "" : "Grüße");
+        EXPECT_EQ(Text(2, 2), c.cleared ? "" : "d");
+        EXPECT_EQ(m_grid.mouseMode, ModeIdle);
+        Settle(600);   // the next case's first click is not a double click
+    }
 }
 
 }  // namespace

@@ -259,6 +259,9 @@ X11DndPeer::Received X11DndPeer::ReceiveDrop(int timeoutMs) {
                 action = Atom(e.xclient.data.l[4]);
                 got.action = s.Name(action);
                 s.Send(source, s.status, long(s.drop), 1 | 2, 0, 0, long(action));
+            } else if (t == s.leave && Window(e.xclient.data.l[0]) == source) {
+                got.left = true;
+                break;
             } else if (t == s.dropMsg && Window(e.xclient.data.l[0]) == source) {
                 got.dropped = true;
                 XConvertSelection(s.dpy, s.selection, s.A("text/plain;charset=utf-8"), s.property, s.drop,

@@ -54,6 +54,7 @@ public:
         std::vector<std::string> types;
         int positions = 0;
         std::string action;        // asked for in the last position
+        bool left = false;         // the source left without dropping
         bool dropped = false;
         std::string type;          // of the text read
         std::string text;
@@ -63,7 +64,7 @@ public:
     bool ShowDropWindow(const CRect& rect);
     unsigned long DropWindow() const;
     // Answers drags over the window (accepting each position) until one is
-    // dropped and read, or timeoutMs passes.
+    // dropped and read, or leaves, or timeoutMs passes.
     Received ReceiveDrop(int timeoutMs);
 
 private:
