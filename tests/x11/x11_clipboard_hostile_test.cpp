@@ -72,18 +72,21 @@ TEST_F(X11HostileClipboard, EveryTransferEndsAtTheLimitOrTheTimeoutWithItsMemory
         int transferMs;
         ClipboardRead want;
         std::size_t wantChars;   // of 'x', when the text arrives
-        long long minMs;
+        long long minMs, maxMs;
     } const cases[] = {
-        {"INCR announcing 4 GiB", Incr(std::string(kMiB, 'x'), 0xFFFFFFFFul, -1), 5000, ClipboardRead::TooLarge, 0, 0},
+        // Refused on the announcement, before waiting for a single piece.
+        {"INCR announcing 4 GiB", Incr(std::string(kMiB, 'x'), 0xFFFFFFFFul, -1), 5000, ClipboardRead::TooLarge, 0, 0,
+         900},
         {"endless pieces after announcing 1000 bytes", Incr(std::string(kMiB, 'x'), 1000, -1), 5000,
-         ClipboardRead::TooLarge, 0, 0},
+         ClipboardRead::TooLarge, 0, 0, 6000},
         {"a piece every 100 ms without end", Incr(std::string(100, 'x'), 100, -1, 100), 1500,
-         ClipboardRead::Unreadable, 0, 1400},
+         ClipboardRead::Unreadable, 0, 1400, 2500},
         {"one property a byte over the limit", Whole(std::string(limit + 1, 'x')), 5000, ClipboardRead::TooLarge, 0,
-         0},
-        {"one property exactly at the limit", Whole(std::string(limit, 'x')), 5000, ClipboardRead::Text, limit, 0},
+         0, 6000},
+        {"one property exactly at the limit", Whole(std::string(limit, 'x')), 5000, ClipboardRead::Text, limit, 0,
+         6000},
         {"INCR pieces just under the limit", Incr(std::string(262143, 'x'), underLimit, 32), 5000,
-         ClipboardRead::Text, underLimit, 0},
+         ClipboardRead::Text, underLimit, 0, 6000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +101,7 @@ TEST_F(X11HostileClipboard, EveryTransferEndsAtTheLimitOrTheTimeoutWithItsMemory
         const long long ms = MsSince(start);
         const long grownKb = StatusKb("VmHWM") - before;
         EXPECT_GE(ms, c.minMs);
-        EXPECT_LE(ms, c.transferMs + 1000) << "no hang beyond the transfer timeout";
+        EXPECT_LE(ms, c.maxMs) << "no hang beyond the transfer timeout";
         if (c.want == ClipboardRead::Text) {
             EXPECT_EQ(text.size(), c.wantChars);
             EXPECT_EQ(text.find_first_not_of(u'x'), CString::npos);
