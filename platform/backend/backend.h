@@ -43,6 +43,7 @@ struct NativeWindowFlags {
     // or maximise.
     bool fixedSize = false;
     NativeWindowRole role = NativeWindowRole::Normal;
+    bool acceptsDrops = false;    // holds a drop target: other programs may drop on it
 };
 
 // A cursor shape as 32-bit ARGB pixels (alpha 0 = transparent; the masks'
@@ -76,6 +77,13 @@ enum class RawEventKind {
     // Another client (a window manager's kill, a user's tool) destroyed a
     // top-level window's native window; the window system still has it.
     NativeDestroyed,
+    // Another program drags over one of our windows (window, screenPt,
+    // dragCopy); the window system answers each with AnswerDropOver.
+    DropOver,
+    DropLeave,
+    // ... and drops there: the window system reads ReadDropText and ends
+    // with FinishDrop.
+    DropHere,
 };
 
 struct RawEvent {
@@ -88,7 +96,19 @@ struct RawEvent {
     char16_t ch = 0;
     CRect rect;
     std::uint64_t timeMs = 0;     // clock time of the event
+    bool dragCopy = false;        // DropOver/DropHere: the other program asks for a copy, not a move
 };
+
+// Where the pointer of one of our drags is: over a window of ours (the
+// window system finds the drop target), over another program's window that
+// takes drops (the backend speaks the display's protocol with it), or over
+// nothing that takes drops.
+enum class DragPlace { Ours, Other, Nothing };
+
+// Effects of drags with other programs, as the shell numbers them.
+constexpr DWORD kDragEffectNone = 0;
+constexpr DWORD kDragEffectCopy = 1;
+constexpr DWORD kDragEffectMove = 2;
 
 class Backend {
 public:
@@ -140,6 +160,28 @@ public:
     virtual ClipboardRead ReadPrimaryText(CString* text) { (void)text; return ClipboardRead::NoText; }
     bool GetPrimaryText(CString* text) { return ReadPrimaryText(text) == ClipboardRead::Text; }
     virtual bool SetPrimaryText(const CString& text) { (void)text; return false; }
+
+    // Our drags leaving the program. DragSourceMove reports where the
+    // pointer is; over another program it tells that program about `text`
+    // and whether a copy or a move is asked. DragSourceEffect is the effect
+    // that program last accepted; DragSourceDrop drops there and returns the
+    // effect it says it carried out (none when it refused, failed or kept
+    // silent too long). A display without other programs has only ours.
+    virtual DragPlace DragSourceMove(CPoint screenPt, bool copy, const CString& text) {
+        (void)screenPt, (void)copy, (void)text;
+        return DragPlace::Ours;
+    }
+    virtual DWORD DragSourceEffect() const { return kDragEffectNone; }
+    virtual void DragSourceLeave() {}
+    virtual DWORD DragSourceDrop() { return kDragEffectNone; }
+
+    // Other programs' drags over our windows: which windows take drops, the
+    // answer to each DropOver, the dropped text (as the clipboard's, bounded
+    // and timed out the same way) and the end of a DropHere.
+    virtual void SetAcceptsDrops(NativeWindowId id, bool accepts) { (void)id, (void)accepts; }
+    virtual void AnswerDropOver(DWORD effect) { (void)effect; }
+    virtual ClipboardRead ReadDropText(CString* text) { (void)text; return ClipboardRead::NoText; }
+    virtual void FinishDrop(DWORD effect) { (void)effect; }
 
     // The short warning sound that tells the user an input was refused.
     virtual void Beep() {}

@@ -4,9 +4,12 @@
 // Call flow: COleDataSource::DoDragDrop -> capture -> per pointer move:
 // WindowFromPoint -> the registered target of that window or its nearest
 // parent -> OnDragEnter / OnDragOver / OnDragLeave -> on release OnDrop;
-// Ctrl held asks for a copy, otherwise a move; Esc cancels.
+// Ctrl held asks for a copy, otherwise a move; Esc cancels. Over another
+// program's window the backend speaks to that program instead, and its
+// drags over our windows reach the same targets (OnExternalDrop).
 #pragma once
 
+#include "platform/backend/backend.h"
 #include "platform/base/geometry.h"
 #include "platform/shell/oledata.h"
 #include "platform/win/messages.h"
@@ -31,8 +34,12 @@ public:
     virtual DROPEFFECT OnDragScroll(CWnd* wnd, DWORD keyState, CPoint point);
 
 private:
+    // Another program's drag over our windows, from the window system.
+    static void OnExternalDrop(const RawEvent& event);
+
     CWnd* m_wnd = nullptr;
     HWND m_hwnd = nullptr;
+    HWND m_top = nullptr;   // the top-level window counted as holding a target
 };
 
 // The registered target of a window or of its nearest parent that has one.

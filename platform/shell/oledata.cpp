@@ -22,8 +22,7 @@ BOOL COleDataSource::SetClipboard() {
 
 // ---------------------------------------------------------------- the receiver
 BOOL COleDataObject::AttachClipboard() {
-    Release();
-    m_clipboard = true;
+    AttachReader([](std::string* text) { return GetClipboard().ReadText(text); }, false);
     return TRUE;
 }
 
@@ -32,17 +31,24 @@ void COleDataObject::Attach(const COleDataSource* source) {
     m_source = source;
 }
 
+void COleDataObject::AttachReader(std::function<ClipboardRead(std::string*)> fetch, bool offersText) {
+    Release();
+    m_fetch = std::move(fetch);
+    m_offersText = offersText;
+}
+
 void COleDataObject::Release() {
     m_source = nullptr;
-    m_clipboard = m_fetched = m_hasText = false;
+    m_fetch = nullptr;
+    m_offersText = m_fetched = m_hasText = false;
     m_read = ClipboardRead::NoText;
     std::string().swap(m_text);   // a pasted text may be large: give it back
 }
 
-void COleDataObject::FetchClipboard() {
+void COleDataObject::Fetch() {
     if (m_fetched) return;
     m_fetched = true;
-    m_read = GetClipboard().ReadText(&m_text);
+    m_read = m_fetch(&m_text);
     m_hasText = m_read == ClipboardRead::Text;
     // What CF_TEXT always carries: the zero after the text.
     if (m_hasText) m_text.push_back('\0');
@@ -50,15 +56,22 @@ void COleDataObject::FetchClipboard() {
 
 BOOL COleDataObject::IsDataAvailable(CLIPFORMAT format) {
     if (m_source) return m_source->Data(format) != nullptr;
-    if (!m_clipboard || format != CF_TEXT) return FALSE;
-    FetchClipboard();
+    if (!m_fetch || format != CF_TEXT) return FALSE;
+    if (m_offersText && !m_fetched) return TRUE;
+    Fetch();
     return m_hasText;
 }
 
 BOOL COleDataObject::GetData(CLIPFORMAT format, std::string* block) {
-    if (!IsDataAvailable(format)) return FALSE;
-    if (m_source) *block = *m_source->Data(format);
-    else *block = m_text;
+    if (m_source) {
+        if (!m_source->Data(format)) return FALSE;
+        *block = *m_source->Data(format);
+        return TRUE;
+    }
+    if (!m_fetch || format != CF_TEXT) return FALSE;
+    Fetch();
+    if (!m_hasText) return FALSE;
+    *block = m_text;
     return TRUE;
 }
 

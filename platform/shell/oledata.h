@@ -8,6 +8,7 @@
 // (dragdrop.h) -> the drop targets read it through a COleDataObject.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,22 +51,27 @@ public:
     BOOL AttachClipboard();
     // Reads a data source (a drag of this program); not owned.
     void Attach(const COleDataSource* source);
+    // Reads text that `fetch` gets when first asked for (another program's
+    // drop). With `offersText` the text is known to be there, so asking
+    // whether it is available fetches nothing.
+    void AttachReader(std::function<ClipboardRead(std::string*)> fetch, bool offersText);
     void Release();
 
     BOOL IsDataAvailable(CLIPFORMAT format);
     // The whole block of a format (for CF_TEXT: the text and its zero).
     BOOL GetData(CLIPFORMAT format, std::string* block);
-    // What reading the clipboard gave, once it was read: a receiver that got
-    // no text tells "none there" apart from "refused".
+    // What reading the clipboard or the drop gave, once it was read: a
+    // receiver that got no text tells "none there" apart from "refused".
     ClipboardRead ClipboardResult() const { return m_read; }
 
 private:
-    // The clipboard is asked once per attachment: another program's answer
-    // may be slow, and a paste reads what it saw when it asked.
-    void FetchClipboard();
+    // The clipboard or the drop is asked once per attachment: another
+    // program's answer may be slow, and a paste reads what it saw when it asked.
+    void Fetch();
 
     const COleDataSource* m_source = nullptr;
-    bool m_clipboard = false;
+    std::function<ClipboardRead(std::string*)> m_fetch;
+    bool m_offersText = false;
     bool m_fetched = false;
     bool m_hasText = false;
     ClipboardRead m_read = ClipboardRead::NoText;

@@ -251,6 +251,22 @@ DWORD MouseKeyFlags() {
     return f;
 }
 
+namespace {
+
+// Handled at once rather than queued: the other program waits for each answer.
+void RouteExternalDrop(const RawEvent& e) {
+    WinSys& s = Sys();
+    if (s.externalDrop) {
+        s.externalDrop(e);
+    } else if (e.kind == RawEventKind::DropOver) {
+        s.backend->AnswerDropOver(kDragEffectNone);
+    } else if (e.kind == RawEventKind::DropHere) {
+        s.backend->FinishDrop(kDragEffectNone);
+    }
+}
+
+}  // namespace
+
 bool RouteRawEvent(const RawEvent& e, MSG* out) {
     WinSys& s = Sys();
     *out = MSG{};
@@ -300,11 +316,28 @@ bool RouteRawEvent(const RawEvent& e, MSG* out) {
     case RawEventKind::NativeRectChanged:
         if (WindowRec* r = TopLevelByNative(e.window)) TakeNativeRect(r, e.rect);
         return false;
+    case RawEventKind::DropOver:
+    case RawEventKind::DropLeave:
+    case RawEventKind::DropHere:
+        RouteExternalDrop(e);
+        return false;
     case RawEventKind::FocusOut:
     case RawEventKind::None:
         return false;
     }
     return false;
+}
+
+void SetExternalDropHandler(ExternalDropHandler handler) { Sys().externalDrop = handler; }
+
+HWND NoteDropTarget(HWND hwnd, bool registered) {
+    WindowRec* top = TopLevelOf(Rec(hwnd));
+    if (!top) return nullptr;
+    const bool before = top->dropTargets > 0;
+    top->dropTargets = std::max(0, top->dropTargets + (registered ? 1 : -1));
+    if (before != (top->dropTargets > 0) && top->native)
+        Sys().backend->SetAcceptsDrops(top->native, top->dropTargets > 0);
+    return top->hwnd;
 }
 
 void ForgetWindowInput(HWND hwnd) {

@@ -73,6 +73,15 @@ HWND WindowFromPoint(CPoint screenPt);
 // Every top-level window, topmost first.
 std::vector<HWND> TopLevelWindows();
 
+// Drop targets (platform/shell keeps them): a top-level window holding one
+// tells the display it takes drops from other programs. Returns the
+// top-level window counted (null for a dead handle).
+HWND NoteDropTarget(HWND hwnd, bool registered);
+// Another program's drags over our windows go to this handler (the shell's
+// drop targets); without one they are refused.
+using ExternalDropHandler = void (*)(const RawEvent& event);
+void SetExternalDropHandler(ExternalDropHandler handler);
+
 // ---------------------------------------------------------------- messages and loops
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // FALSE for a dead handle. A null handle posts a thread message.

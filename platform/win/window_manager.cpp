@@ -77,6 +77,7 @@ NativeWindowFlags NativeFlagsOf(const WindowRec* r) {
     flags.taskbar = !(r->exStyle & WS_EX_TOOLWINDOW) && (!r->owner || (r->exStyle & WS_EX_APPWINDOW));
     flags.topmost = (r->exStyle & WS_EX_TOPMOST) != 0;
     flags.fixedSize = !(r->style & WS_THICKFRAME);
+    flags.acceptsDrops = r->dropTargets > 0;
     if (flags.overrideRedirect) {
         // A list that drops down takes no activation; a tip stays on top;
         // other tool popups (palettes) are menus of choices.

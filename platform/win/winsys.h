@@ -57,6 +57,7 @@ struct WindowRec {
     std::shared_ptr<Surface> surface;   // shared with contexts still drawing on it
     NativeWindowId native = 0;
     std::vector<CRect> dirty;   // surface rectangles to present
+    int dropTargets = 0;        // drop targets registered on it or its children
 
     bool destroying = false;
     bool isDesktop = false;
@@ -127,6 +128,7 @@ struct WinSys {
     // Contexts handed out by GetDC/GetWindowDC until ReleaseDC.
     std::map<CDC*, std::shared_ptr<Surface>> dcs;
     MessageFilter filter;
+    ExternalDropHandler externalDrop = nullptr;
     int modalDepth = 0;
     int paintDepth = 0;
     bool shuttingDown = false;

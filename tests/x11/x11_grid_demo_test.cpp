@@ -3,6 +3,7 @@
 // place, and the program's own report of its state shows what the grid
 // made of it.
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <sstream>
 #include <string>
@@ -61,16 +62,23 @@ std::vector<std::string> Lines(const std::string& text) {
 class X11GridDemo : public X11Test {
 protected:
     // Waits for the report line after `seen` lines; false on timeout.
-    bool NextReport(size_t seen, Report* report) {
+    bool NextReport(size_t seen, Report* report) { return NextReport(m_out, seen, report); }
+    bool NextReport(const std::string& out, size_t seen, Report* report) {
         std::vector<std::string> lines;
         const bool arrived = PumpUntil(
             [&] {
-                lines = Lines(ReadFile(m_out));
+                lines = Lines(ReadFile(out));
                 return lines.size() > seen;
             },
             10000);
         if (arrived) *report = ParseReport(lines[seen]);
         return arrived;
+    }
+    // Clicks at a screen point and returns the report that click makes.
+    bool ReportAfterClick(const std::string& out, CPoint at, Report* report) {
+        const size_t seen = Lines(ReadFile(out)).size();
+        if (Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1") != 0) return false;
+        return NextReport(out, seen, report);
     }
     int Xdo(const std::string& args) { return RunTool("xdotool " + args); }
 
@@ -182,6 +190,71 @@ TEST_F(X11GridDemo, TypedTextIsStoredTabMovesOnAndEscapeCancels) {
     int status = -1;
     ASSERT_TRUE(PumpUntilFinished(demo, 10000, &status));
     EXPECT_EQ(status, 0);
+}
+
+// Where a cell of a grid-demo window at `window` lies on the screen, from its report.
+CPoint CellOnScreen(const Report& shown, CPoint window, int row, int column) {
+    const std::vector<int> origin = shown.Numbers("origin");
+    const std::vector<int> widths = shown.Numbers("widths");
+    const int rowHeight = std::stoi(shown.fields.at("rowHeight"));
+    int x = window.x + origin[0] + widths[size_t(column)] / 2;
+    for (int c = 0; c < column; ++c) x += widths[size_t(c)];
+    const int y = window.y + origin[1] + std::stoi(shown.fields.at("headingHeight")) + (row - 1) * rowHeight +
+                  rowHeight / 2;
+    return CPoint(x, y);
+}
+
+std::string XY(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+TEST_F(X11GridDemo, CellsDraggedFromOneGridDemoToAnotherMoveThere) {
+    // Two programs, the second partly over the first.
+    const CPoint atA(0, 0), atB(380, 430);
+    const std::string outB = TempPath("grid-demo-report-b.txt");
+    pid_t demoA = SpawnTool(std::string("exec ") + VELMORA_GRID_DEMO_PROGRAM + " --rows 12 --drag-drop --report --at 0,0 > " +
+                            m_out);
+    Report shownA;
+    ASSERT_TRUE(NextReport(0, &shownA));
+    pid_t demoB = SpawnTool(std::string("exec ") + VELMORA_GRID_DEMO_PROGRAM +
+                            " --rows 12 --drag-drop --report --at 380,430 > " + outB);
+    Report shownB;
+    ASSERT_TRUE(NextReport(outB, 0, &shownB));
+    Settle(300);
+    const std::vector<std::string> titles = shownA.Titles();
+    ASSERT_GE(titles.size(), 2u);
+
+    // Select the titles of A's first two rows, press on them again and
+    // carry them onto B's third row, in steps, as a hand does.
+    const CPoint from1 = CellOnScreen(shownA, atA, 1, 1), from2 = CellOnScreen(shownA, atA, 2, 1);
+    const CPoint onto = CellOnScreen(shownB, atB, 3, 1);
+    ASSERT_EQ(Xdo("mousemove " + XY(from1) + " mousedown 1 mousemove " + XY(from2) + " mouseup 1"), 0);
+    Settle(700);   // not a double click
+    ASSERT_EQ(Xdo("mousemove " + XY(from1) + " mousedown 1 sleep 0.2 mousemove " + XY(from2) + " sleep 0.2 mousemove " +
+                  XY(CPoint((from2.x + onto.x) / 2, (from2.y + onto.y) / 2)) + " sleep 0.2 mousemove " + XY(onto) +
+                  " sleep 0.3 mouseup 1"),
+              0);
+    Settle(1000);
+
+    // Each program's own report after a click elsewhere in it.
+    Report afterB, afterA;
+    ASSERT_TRUE(ReportAfterClick(outB, CellOnScreen(shownB, atB, 5, 2), &afterB));
+    const std::vector<std::string> titlesB = afterB.Titles();
+    ASSERT_GE(titlesB.size(), 4u);
+    EXPECT_EQ(titlesB[2], titles[0]);
+    EXPECT_EQ(titlesB[3], titles[1]);
+    EXPECT_EQ(titlesB[0], shownB.Titles()[0]) << "nothing else changed";
+    ASSERT_TRUE(ReportAfterClick(m_out, CellOnScreen(shownA, atA, 5, 2), &afterA));
+    EXPECT_EQ(afterA.Titles()[0], "") << "a move clears the source";
+    EXPECT_EQ(afterA.Titles()[1], "");
+    EXPECT_EQ(afterA.Titles()[2], titles[2]);
+
+    // What the user sees now, for a look by eye.
+    Surface screen;
+    std::string error;
+    ASSERT_TRUE(m_x11->CaptureScreen(&screen));
+    EXPECT_TRUE(WritePng(screen, TempPath("grid-demo-drag.png"), &error)) << error;
+
+    for (pid_t demo : {demoA, demoB}) kill(demo, SIGTERM);
+    for (pid_t demo : {demoA, demoB}) PumpUntilFinished(demo, 10000);
 }
 
 }  // namespace

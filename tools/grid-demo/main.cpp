@@ -7,7 +7,7 @@
 // and the arrows move on, Esc cancels), and resting the pointer on a
 // cut-off text shows its title tip.
 //
-//   grid-demo [--rows N] [--list-mode [--edit]] [--drag-drop] [--report] [--screenshot FILE.png]
+//   grid-demo [--rows N] [--list-mode [--edit]] [--drag-drop] [--report] [--at X,Y] [--screenshot FILE.png]
 //             [--print FILE.pdf [--paper A4|Letter]]
 //
 // --list-mode  behaves as the diary's grid: whole rows are selected, a
@@ -21,6 +21,8 @@
 //              on editable cells
 // --report     prints the grid's state on stdout once it is shown and after
 //              every click, for scripts driving the window
+// --at         places the window's top-left corner on the screen (40,40
+//              unless given), so two copies can stand side by side
 // --screenshot shows the grid on the virtual screen and writes it as a PNG
 // --print      shows the grid on the virtual screen and prints it, every
 //              row, as one PDF file (A4 unless --paper Letter)
@@ -50,6 +52,7 @@ struct Options {
     std::string shot;
     std::string print;
     PaperSize paper = PaperSize::A4;
+    CPoint at{40, 40};
 };
 
 // The top-level window: holds the grid, keeps it filling the client area,
@@ -100,7 +103,8 @@ public:
         std::fflush(stdout);
     }
 
-    // One line of state: the grid's place in the window, the column widths,
+    // One line of state: the grid's place in the window, the heading and
+    // first row's heights, the column widths,
     // the headings in order, the first data rows' numbers, the sort, and the
 // first data rows' titles.
     void Report(const char* what) {
@@ -110,7 +114,8 @@ public:
         m_grid->GetWindowRect(&grid);
         std::string line = std::string(what) + " origin=" + std::to_string(grid.left - window.left) + "," +
                            std::to_string(grid.top - window.top) + " headingHeight=" +
-                           std::to_string(m_grid->FixedRowsHeight()) + " widths=";
+                           std::to_string(m_grid->FixedRowsHeight()) + " rowHeight=" +
+                           std::to_string(m_grid->GetRowCount() > 1 ? m_grid->RowPixels(1) : 0) + " widths=";
         for (int c = 0; c < m_grid->GetColumnCount(); ++c)
             line += (c ? "," : "") + std::to_string(m_grid->ColumnPixels(c));
         line += " headings=";
@@ -150,7 +155,8 @@ private:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode [--edit]] [--drag-drop] [--report] [--screenshot FILE.png]\n"
+    std::fprintf(stderr, "usage: grid-demo [--rows N] [--list-mode [--edit]] [--drag-drop] [--report] [--at X,Y]\n"
+                         "                 [--screenshot FILE.png]\n"
                          "                 [--print FILE.pdf [--paper A4|Letter]]\n");
     return 2;
 }
@@ -213,7 +219,7 @@ int Run(const Options& options) {
         std::fprintf(stderr, "grid-demo: the window system did not start\n");
         return 1;
     }
-    const int code = ShowDemo(options, CPoint(40, 40), nullptr);
+    const int code = ShowDemo(options, options.at, nullptr);
     ShutdownWindowSystem();
     return code;
 }
@@ -240,6 +246,11 @@ int main(int argc, char** argv) {
             options.dragDrop = true;
         } else if (a == "--report") {
             options.report = true;
+        } else if (a == "--at" && i + 1 < argc) {
+            int x = 0, y = 0;
+            char rest = 0;
+            if (std::sscanf(argv[++i], "%d,%d%c", &x, &y, &rest) != 2) return Usage();
+            options.at = CPoint(x, y);
         } else if (a == "--screenshot" && i + 1 < argc) {
             options.shot = argv[++i];
         } else if (a == "--print" && i + 1 < argc) {

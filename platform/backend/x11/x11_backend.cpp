@@ -137,6 +137,7 @@ bool X11Display::Connect(const char* displayName, std::string* error) {
     m_atoms.netWmWindowTypeDropDown = atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
     m_atoms.netWmWindowTypePopupMenu = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
     m_atoms.netWmWindowTypeTooltip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    InternXdndAtoms();
 
     // Requests larger than this go in INCR pieces.
     long maxRequest = XExtendedMaxRequestSize(m_dpy);
@@ -362,6 +363,7 @@ NativeWindowId X11Display::CreateNativeWindow(const CRect& screenRect, const Nat
         if (imMask) XSelectInput(m_dpy, win, a.event_mask | imMask);
     }
     if (m_cursor) XDefineCursor(m_dpy, win, m_cursor);
+    if (flags.acceptsDrops) SetAcceptsDrops(id, true);
     return id;
 }
 

@@ -70,6 +70,7 @@ bool X11Display::SetClipboardText(const CString& text) { return TakeSelection(m_
 X11Display::Owned* X11Display::OwnedFor(Atom selection) {
     if (selection == m_atoms.clipboard) return &m_clipboard;
     if (selection == XA_PRIMARY) return &m_primary;
+    if (selection == m_xa.selection) return &m_xdndOwned;   // the text of our drag
     return nullptr;
 }
 
@@ -89,7 +90,7 @@ bool X11Display::TakeSelection(Atom selection, const CString& text) {
 bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom property, Atom target) {
     if (target == m_atoms.targets) {
         Atom list[] = {m_atoms.targets, m_atoms.multiple, m_atoms.timestamp, m_atoms.utf8String,
-                       m_atoms.textPlainUtf8, m_atoms.text, XA_STRING};
+                       m_atoms.textPlainUtf8, m_atoms.text, XA_STRING, m_xa.textPlain};
         XChangeProperty(m_dpy, requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(list), int(sizeof list / sizeof list[0]));
         return true;
@@ -105,9 +106,10 @@ bool X11Display::ConvertTarget(const Owned& owned, Window requestor, Atom proper
     if (target == m_atoms.utf8String || target == m_atoms.text) {
         bytes = owned.utf8;
         type = m_atoms.utf8String;
-    } else if (target == m_atoms.textPlainUtf8) {
+    } else if (target == m_atoms.textPlainUtf8 || target == m_xa.textPlain) {
+        // Plain text without a charset is read in the reader's locale, UTF-8 on any current desktop.
         bytes = owned.utf8;
-        type = m_atoms.textPlainUtf8;
+        type = target;
     } else if (target == XA_STRING) {
         bytes = owned.latin1;
         type = XA_STRING;
@@ -367,14 +369,18 @@ ClipboardRead X11Display::GetSelectionText(Atom selection, CString* text) {
         if (r == SelectionRead::Refused) continue;
         if (r == SelectionRead::TooLarge) return ClipboardRead::TooLarge;
         if (r != SelectionRead::Ok || data.format != 8) return ClipboardRead::Unreadable;
-        // STRING is Latin-1 by the display's convention; every other text
-        // claims UTF-8, which is checked, not trusted (FromAnsi).
-        CString decoded = data.type == XA_STRING ? FromLatin1(data.bytes) : FromAnsi(data.bytes);
+        if (text) *text = DecodeText(data);
         Discard(&data);
-        if (text) *text = WithCrLf(decoded);
         return ClipboardRead::Text;
     }
     return ClipboardRead::NoText;
+}
+
+// STRING is Latin-1 by the display's convention; every other text claims
+// UTF-8, which is checked, not trusted (FromAnsi). Line ends become the
+// system's.
+CString X11Display::DecodeText(const SelectionData& data) const {
+    return WithCrLf(data.type == XA_STRING ? FromLatin1(data.bytes) : FromAnsi(data.bytes));
 }
 
 // Asked before offering Paste: the owner's list of targets, read as any

@@ -1,7 +1,8 @@
 // Inside the X11 backend: the one class behind X11Backend, split over
 // x11_backend.cpp (connection, windows, presenting, screen, loop, errors),
 // x11_events.cpp (X events to raw events, keys to virtual-key codes),
-// x11_cursors.cpp and x11_clipboard.cpp. Only this folder includes Xlib.
+// x11_cursors.cpp, x11_clipboard.cpp and x11_xdnd.cpp (drag-and-drop with
+// other programs). Only this folder includes Xlib.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,14 @@ public:
     bool ClipboardHasText() override;
     bool SetPrimaryText(const CString& text) override { return TakeSelection(XA_PRIMARY, text); }
     ClipboardRead ReadPrimaryText(CString* text) override { return GetSelectionText(XA_PRIMARY, text); }
+    DragPlace DragSourceMove(CPoint screenPt, bool copy, const CString& text) override;
+    DWORD DragSourceEffect() const override { return m_dragOut.effect; }
+    void DragSourceLeave() override;
+    DWORD DragSourceDrop() override;
+    void SetAcceptsDrops(NativeWindowId id, bool accepts) override;
+    void AnswerDropOver(DWORD effect) override;
+    ClipboardRead ReadDropText(CString* text) override;
+    void FinishDrop(DWORD effect) override;
     void Beep() override {
         XBell(m_dpy, 0);
         XFlush(m_dpy);
@@ -99,6 +108,8 @@ public:
     SelectionRead ReadSelection(Atom selection, Atom target, Time time, std::int64_t deadlineMs,
                                 SelectionData* out);
     std::int64_t TransferDeadline() const;
+    // An 8-bit text read from a selection, as the system's text.
+    CString DecodeText(const SelectionData& data) const;
 
 private:
     X11Display() = default;
@@ -239,6 +250,53 @@ private:
     std::vector<IncrSend> m_incr;
     static constexpr std::size_t kMaxIncrSends = 8;
     std::size_t m_maxChunk = 0;
+
+    // Drag-and-drop with other programs (x11_xdnd.cpp).
+    struct XdndAtoms {
+        Atom aware, enter, position, status, leave, drop, finished, selection, typeList, actionCopy, actionMove,
+            textPlain;
+    };
+    // Our drag over another program's window.
+    struct DragOut {
+        Window target = 0;
+        int version = 0;
+        bool waitingForStatus = false;   // the target answers each position before the next
+        bool positionPending = false;
+        CPoint point;
+        Atom action = 0;
+        DWORD effect = kDragEffectNone;
+    };
+    // Another program's drag over one of our windows.
+    struct DragIn {
+        Window source = 0;
+        Window ours = 0;
+        NativeWindowId window = 0;
+        int version = 0;
+        Atom type = 0;   // the text type we will ask for; 0: nothing we read
+        CPoint point;
+        bool copy = false;
+        DWORD effect = kDragEffectNone;
+        bool dropped = false;
+        Time dropTime = CurrentTime;
+    };
+    void InternXdndAtoms();
+    bool HandleXdndMessage(const XClientMessageEvent& cm);   // true when it was XDND traffic
+    void OnXdndStatus(const XClientMessageEvent& cm);
+    void OnXdndEnter(const XClientMessageEvent& cm);
+    void OnXdndPosition(const XClientMessageEvent& cm);
+    void OnXdndDrop(const XClientMessageEvent& cm);
+    Window XdndTargetAt(CPoint screenPt, bool* ours, int* version);
+    int XdndVersionOf(Window w);
+    void SendXdnd(Window to, Atom type, long l0, long l1, long l2, long l3, long l4);
+    void SendXdndPosition();
+    void SendXdndStatus(DWORD effect);
+    void SendXdndFinished(DWORD effect);
+    Atom ActionFor(DWORD effect) const;
+    XdndAtoms m_xa{};
+    DragOut m_dragOut;
+    DragIn m_dragIn;
+    Owned m_xdndOwned;
+    Time m_lastInputTime = CurrentTime;
 
     // Errors.
     int m_ignoredErrors = 0;

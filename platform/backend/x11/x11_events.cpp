@@ -4,7 +4,7 @@
 // method filter → by type: keys (autorepeat folded, modifiers synced, keysym
 // → virtual key, typed text) · buttons (X's middle/right swapped to ours,
 // 4/5 are the wheel) · motion (coalesced, kept inside the confinement) ·
-// Expose · WM_DELETE_WINDOW → CloseRequest · focus leaving our windows ·
+// Expose · XDND messages (x11_xdnd.cpp) · WM_DELETE_WINDOW → CloseRequest · focus leaving our windows ·
 // configure notifications not caused by us → NativeRectChanged ·
 // map/destroy bookkeeping.
 #include "platform/backend/x11/x11_display.h"
@@ -206,6 +206,7 @@ void X11Display::TranslateKey(XKeyEvent& ke, Native* n) {
 }
 
 void X11Display::TranslateButton(const XButtonEvent& be) {
+    m_lastInputTime = be.time;
     SyncModifiers(be.state, 0);
     CPoint p = ConfinedPoint(be.x_root, be.y_root);
     if (be.button == Button4 || be.button == Button5) {
@@ -234,6 +235,7 @@ void X11Display::TranslateButton(const XButtonEvent& be) {
 }
 
 void X11Display::TranslateMotion(const XMotionEvent& me) {
+    m_lastInputTime = me.time;
     // Only the latest of a run of motions matters.
     if (XEventsQueued(m_dpy, QueuedAfterReading) > 0) {
         XEvent next;
@@ -295,6 +297,7 @@ void X11Display::HandleXEvent(XEvent& xe) {
             CRect(xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width, xe.xexpose.y + xe.xexpose.height);
         break;
     case ClientMessage:
+        if (HandleXdndMessage(xe.xclient)) break;
         if (n && xe.xclient.message_type == m_atoms.wmProtocols) {
             Atom what = Atom(xe.xclient.data.l[0]);
             if (what == m_atoms.wmDeleteWindow) {
