@@ -25,7 +25,7 @@ CGridCtrl& FixtureGrid() {
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             grid.SetCellText(r, c, u"v" + ToU16(r * 10 + c));
-            grid.SetCellState(r, c, IsReadOnlyCell(r, c) ? StateReadOnly : 0);
+            grid.SetCellState(r, c, IsReadOnlyCell(r, c) ? UINT(StateReadOnly) : 0u);
         }
     grid.SelectRange(1, 1, kRows - 1, kColumns - 1, FALSE);
     return grid;
