@@ -29,8 +29,8 @@ bool IsObjectPath(const std::string& path) {
 
 }  // namespace
 
-CObjectTable::CObjectTable(CreateFunction create, WatchFunction watch, std::function<void()> created)
-    : m_create(std::move(create)), m_watch(std::move(watch)), m_created(std::move(created)) {}
+CObjectTable::CObjectTable(CreateFunction create, WatchFunction watch, std::function<void()> created, bool oneCreation)
+    : m_create(std::move(create)), m_watch(std::move(watch)), m_created(std::move(created)), m_oneCreation(oneCreation) {}
 
 CObjectTable::~CObjectTable() { Clear(); }
 
@@ -56,6 +56,8 @@ Answer CObjectTable::OnFactoryCall(const IncomingCall& call) {
 Answer CObjectTable::OnCreateObject(const IncomingCall& call) {
     if (!call.signature.empty()) return Error(kInvalidArgs, "CreateObject takes no arguments.");
     if (call.sender.empty()) return Error(kInvalidArgs, "No sender to hold the object.");
+    if (m_oneCreation && m_servedOne)
+        return Error(kAccessDenied, "This copy serves one object; ask " + std::string(kBusName) + " for another.");
     const std::string path = std::string(kFactoryPath) + "/Object" + std::to_string(m_nextObject++);
     std::unique_ptr<ClientWatch> watch = m_watch(call.sender, path);
     if (!watch) return Error(kFailed, "The caller cannot be watched.");
@@ -63,6 +65,7 @@ Answer CObjectTable::OnCreateObject(const IncomingCall& call) {
     held.client = call.sender;
     held.watch = std::move(watch);
     held.object = m_create();
+    m_servedOne = true;
     if (m_created) m_created();
     return Answer{{}, {}, 'o', path};
 }

@@ -9,7 +9,9 @@
 // done (the objects' destructors reach the program).
 //
 // Only the connection that created an object may call on its path or release
-// it; to every other sender the object does not exist.
+// it; to every other sender the object does not exist. A table serving one
+// creation refuses every further one: a second object in the same copy would
+// hand another client the first one's window.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,7 @@ inline constexpr char kUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownPr
 inline constexpr char kUnknownObject[] = "org.freedesktop.DBus.Error.UnknownObject";
 inline constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
 inline constexpr char kFailed[] = "org.freedesktop.DBus.Error.Failed";
+inline constexpr char kAccessDenied[] = "org.freedesktop.DBus.Error.AccessDenied";
 inline constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 inline constexpr char kIntrospectableInterface[] = "org.freedesktop.DBus.Introspectable";
 
@@ -64,7 +67,9 @@ public:
     // left. Null when the watch cannot be set up.
     using WatchFunction = std::function<std::unique_ptr<ClientWatch>(const std::string& client, const std::string& path)>;
 
-    CObjectTable(CreateFunction create, WatchFunction watch, std::function<void()> created);
+    // oneCreation: after the first object, CreateObject is refused (the
+    // copy of a program with multiple instances).
+    CObjectTable(CreateFunction create, WatchFunction watch, std::function<void()> created, bool oneCreation);
     ~CObjectTable();   // the objects still held go
 
     Answer Handle(const IncomingCall& call);
@@ -98,6 +103,8 @@ private:
     CreateFunction m_create;
     WatchFunction m_watch;
     std::function<void()> m_created;
+    bool m_oneCreation = false;
+    bool m_servedOne = false;
     unsigned long long m_nextObject = 1;
     std::map<std::string, Held> m_objects;
     std::vector<std::string> m_toRelease;

@@ -77,7 +77,7 @@ struct CAutomationServer::Impl {
     Impl(CreateFunction create, bool multiple)
         : multipleInstances(multiple),
           table(std::move(create), [this](const std::string& client, const std::string& path) { return Watch(client, path); },
-                [this] { OnCreated(); }) {}
+                [this] { OnCreated(); }, multiple) {}
     ~Impl() { Close(); }
 
     // ---------------------------------------------------------------- connection

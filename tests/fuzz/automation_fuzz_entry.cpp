@@ -1,6 +1,7 @@
 // Any bytes as a run of bus traffic for the automation server's call table:
 // calls from a few connections (and from none), connections leaving the bus,
-// the ends of message-loop turns and watches that cannot be set up.
+// the ends of message-loop turns and watches that cannot be set up. The first
+// byte chooses a table serving one creation (even) or any number (odd).
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -84,13 +85,14 @@ struct Expected {
 
 class Run {
 public:
-    Run()
-        : table_([] { return std::make_unique<FuzzObject>(); },
+    explicit Run(bool oneCreation)
+        : oneCreation_(oneCreation),
+          table_([] { return std::make_unique<FuzzObject>(); },
                  [](const std::string& client, const std::string& path) -> std::unique_ptr<ClientWatch> {
                      if (traffic->watchFails) return nullptr;
                      return std::make_unique<FuzzWatch>(client, path);
                  },
-                 [] { ++traffic->creations; }) {
+                 [] { ++traffic->creations; }, oneCreation) {
         for (int k = 0; k < kClients; ++k) Reconnect(k);
     }
 
@@ -185,6 +187,7 @@ private:
                       call.signature.empty() && !call.sender.empty() && !traffic->watchFails,
                   "only CreateObject() from a sender that can be watched creates");
         FuzzCheck(!expected_.count(answer.value), "a new object gets a path of its own");
+        FuzzCheck(!oneCreation_ || made_.empty(), "a copy serving one creation makes one object");
         FuzzCheck(table_.HolderOf(answer.value) == call.sender, "the creator holds the new object");
         expected_[answer.value] = Expected{call.sender, false};
         made_.push_back(answer.value);
@@ -224,6 +227,7 @@ private:
         }
     }
 
+    bool oneCreation_;
     CObjectTable table_;
     std::string names_[kClients];
     unsigned nextName_ = 1;
@@ -239,8 +243,8 @@ int FuzzAutomationCalls(const std::uint8_t* data, size_t size) {
     SetUserControl(false);   // as when a client started the program
     SetReleaseAllHandler([] { ++traffic->releaseAllCalls; });
     {
-        Run run;
         ByteReader in(data, size);
+        Run run(in.Next() % 2 == 0);   // as the program: one creation per copy
         while (!in.Empty()) run.Step(in);
         run.End();
     }

@@ -28,6 +28,7 @@ constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
 constexpr char kUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
 constexpr char kUnknownObject[] = "org.freedesktop.DBus.Error.UnknownObject";
 constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
+constexpr char kAccessDenied[] = "org.freedesktop.DBus.Error.AccessDenied";
 
 // Runs the test server as an ordinary start and returns its exit code.
 int RunOrdinaryStart(const std::string& program) {
@@ -191,6 +192,8 @@ TEST_F(AutomationBusTest, AnotherConnectionCannotReachAClientsObject) {
         {nullptr, "", "Visible", "b", kUnknownObject},
         {kFactory, kFactoryInterface, "Release", "o", kInvalidArgs},
         {kFactory, kFactoryInterface, "Release", "s", kInvalidArgs},
+        // This copy has served its one creation: no second object on its window.
+        {kFactory, kFactoryInterface, "CreateObject", "", kAccessDenied},
     };
     for (const Case& c : cases) {
         CallResult r = other.Call(created.answeredBy, c.path ? c.path : created.path, c.interface, c.member, c.signature,
@@ -198,6 +201,7 @@ TEST_F(AutomationBusTest, AnotherConnectionCannotReachAClientsObject) {
         EXPECT_EQ(r.error, c.error) << (c.path ? c.path : "object") << " " << c.interface << "." << c.member;
     }
     EXPECT_FALSE(Logged("released", copy, 0));
+    EXPECT_EQ(CountLogged("created"), 1);
     // The holder's object is whole: it answers its holder as before, and
     // only the holder's release ends the copy.
     EXPECT_EQ(client_->Call(created.answeredBy, created.path, "org.freedesktop.DBus.Properties", "Get", "s", "x").error,

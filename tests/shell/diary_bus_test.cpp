@@ -71,6 +71,8 @@ TEST_F(DiaryBusTest, AnotherConnectionsCallsNeverReachTheWindow) {
                   "org.freedesktop.DBus.Error.UnknownObject")
             << c.interface << "." << c.member;
     EXPECT_EQ(other.Release(created.path, created.answeredBy).error, "org.freedesktop.DBus.Error.InvalidArgs");
+    // Nor can it link an object of its own to this copy's window.
+    EXPECT_EQ(other.CreateObject(created.answeredBy.c_str()).error, "org.freedesktop.DBus.Error.AccessDenied");
     other.Leave();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(client_->HasOwner(created.answeredBy));
