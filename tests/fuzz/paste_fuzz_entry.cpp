@@ -21,7 +21,9 @@ bool TrimmedField(const CString& text) {
 // selection before each input: building a grid reads the desktop's settings
 // and font, which cost far more than the paste itself.
 CGridCtrl& FixtureGrid() {
-    static CGridCtrl& grid = *new CGridCtrl(kRows, kColumns, 1, 1);   // kept to the end of the run
+    // Destroyed at exit like any static, so its texts are freed before the
+    // leak check runs.
+    static CGridCtrl grid(kRows, kColumns, 1, 1);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             grid.SetCellText(r, c, u"v" + ToU16(r * 10 + c));
