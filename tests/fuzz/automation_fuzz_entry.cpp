@@ -141,19 +141,23 @@ private:
         }
     }
 
-    static std::string Pick(ByteReader& in, const std::vector<std::string>& choices, size_t longest) {
-        const size_t k = in.Next() % (choices.size() + 1);
-        return k < choices.size() ? choices[k] : in.Text(longest);
+    template <size_t N>
+    static std::string Pick(ByteReader& in, const char* const (&choices)[N], size_t longest) {
+        const size_t k = in.Next() % (N + 1);
+        return k < N ? std::string(choices[k]) : in.Text(longest);
     }
 
     void Call(ByteReader& in) {
         IncomingCall call;
         call.sender = Sender(in);
         call.path = Path(in);
-        call.interface = Pick(in, {kFactoryInterface, kPropertiesInterface, kIntrospectableInterface, "",
-                                   "org.freedesktop.DBus.Peer"}, 40);
-        call.member = Pick(in, {"CreateObject", "Release", "Get", "GetAll", "Set", "Introspect"}, 20);
-        call.signature = Pick(in, {"", "o", "s", "ss", "oo"}, 4);
+        static const char* const interfaces[] = {kFactoryInterface, kPropertiesInterface, kIntrospectableInterface,
+                                                 "", "org.freedesktop.DBus.Peer"};
+        static const char* const members[] = {"CreateObject", "Release", "Get", "GetAll", "Set", "Introspect"};
+        static const char* const signatures[] = {"", "o", "s", "ss", "oo"};
+        call.interface = Pick(in, interfaces, 40);
+        call.member = Pick(in, members, 20);
+        call.signature = Pick(in, signatures, 4);
         if (call.signature == "o") call.argument = in.Next() % 4 ? ObjectPath(in) : Path(in);
 
         const size_t countBefore = table_.Count();
