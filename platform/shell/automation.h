@@ -6,10 +6,12 @@
 //   factory          /Velmora/Application, interface Velmora.Application.Factory
 //                    CreateObject() -> o    a new object's path
 //                    Release(o)             the caller's object goes
-//   objects          /Velmora/Application/ObjectN: answer no method and no
-//                    property (UnknownMethod, UnknownProperty)
+//   objects          /Velmora/Application/ObjectN: answer their holder no
+//                    method and no property (UnknownMethod, UnknownProperty);
+//                    to any other connection they are not there (UnknownObject)
 //
-// Call flow: RegisterRunning connects, publishes the factory, owns the name
+// Call flow: RegisterRunning connects, publishes the factory (every call on
+// its paths is answered by CObjectTable, automation_objects.h), owns the name
 // and watches the connection's descriptor in the program's message loop →
 // the loop calls Dispatch when the descriptor is readable → CreateObject runs
 // the program's create function (its object locks the program) → Release, or

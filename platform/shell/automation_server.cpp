@@ -1,65 +1,83 @@
 // The automation server on the session bus, through sd-bus. The only file that
 // sees the bus library: the rest of the program knows automation.h.
 //
-// Index: connection · factory methods · objects · releasing · the server.
+// Index: connection · calls · the server.
 #include <poll.h>
 #include <systemd/sd-bus.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <map>
+#include <memory>
+#include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/shell/automation.h"
+#include "platform/shell/automation_objects.h"
 
 namespace automation {
 
 namespace {
 
-constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
-constexpr char kUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
-constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
-constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
-
 std::string Describe(const char* step, int r) {
     return std::string(step) + ": " + std::string(r < 0 ? strerror(-r) : "failed");
 }
 
+std::string Text(const char* s) { return s ? s : ""; }
+
+// The call's fields as the table reads them; the argument only when it is
+// the one object path Release takes (the bus library has checked it).
+IncomingCall ReadCall(sd_bus_message* m) {
+    IncomingCall call{Text(sd_bus_message_get_sender(m)), Text(sd_bus_message_get_path(m)),
+                      Text(sd_bus_message_get_interface(m)), Text(sd_bus_message_get_member(m)),
+                      Text(sd_bus_message_get_signature(m, 1)), {}};
+    const char* path = nullptr;
+    if (call.signature == "o" && sd_bus_message_read(m, "o", &path) >= 0) call.argument = Text(path);
+    return call;
+}
+
+int Reply(sd_bus_message* m, const Answer& answer) {
+    if (!answer.ok()) return sd_bus_reply_method_errorf(m, answer.error.c_str(), "%s", answer.text.c_str());
+    if (answer.valueType == 'o') return sd_bus_reply_method_return(m, "o", answer.value.c_str());
+    if (answer.valueType == 's') return sd_bus_reply_method_return(m, "s", answer.value.c_str());
+    return sd_bus_reply_method_return(m, "");
+}
+
 }  // namespace
 
-// One object a client holds: the program's object, the client's unique name
-// and the watch that tells when that client leaves the bus.
-struct HeldObject {
-    CAutomationServer::Impl* server = nullptr;
+// Watches a client through the bus library: it tells when the client's
+// unique name goes.
+struct TrackWatch : ClientWatch {
+    CObjectTable* table = nullptr;
     std::string path;
-    std::string client;
-    std::unique_ptr<CAutomationObject> object;
-    sd_bus_slot* slot = nullptr;
     sd_bus_track* track = nullptr;
 
-    ~HeldObject() {
-        sd_bus_track_unref(track);
-        sd_bus_slot_unref(slot);
+    ~TrackWatch() override { sd_bus_track_unref(track); }
+
+    // A handler answering 0 would be called again at once while the watch
+    // stays empty; the client is gone for good, so 1.
+    static int OnClientGone(sd_bus_track*, void* context) {
+        TrackWatch* self = static_cast<TrackWatch*>(context);
+        self->table->ClientGone(self->path);
+        return 1;
     }
 };
 
 struct CAutomationServer::Impl {
-    CreateFunction create;
     bool multipleInstances = false;
     Backend* loop = nullptr;
     sd_bus* bus = nullptr;
     int fd = -1;
-    sd_bus_slot* factorySlot = nullptr;
+    sd_bus_slot* callSlot = nullptr;
     bool ownsName = false;
     bool servedOne = false;
-    unsigned long long nextObject = 1;
-    std::map<std::string, std::unique_ptr<HeldObject>> objects;
-    std::vector<std::string> toRelease;   // destroyed once the bus work of a turn is done
     bool dispatching = false;
+    CObjectTable table;
 
+    Impl(CreateFunction create, bool multiple)
+        : multipleInstances(multiple),
+          table(std::move(create), [this](const std::string& client, const std::string& path) { return Watch(client, path); },
+                [this] { OnCreated(); }, multiple) {}
     ~Impl() { Close(); }
 
     // ---------------------------------------------------------------- connection
@@ -83,7 +101,9 @@ struct CAutomationServer::Impl {
         if (bus) return true;
         int r = Connect();
         if (r < 0) return fail("connecting to the session bus", r);
-        r = sd_bus_add_object_vtable(bus, &factorySlot, kFactoryPath, kFactoryInterface, kFactoryVtable, this);
+        // Every call on the factory and on the paths below it goes to the
+        // table, whatever its interface, member or signature.
+        r = sd_bus_add_fallback(bus, &callSlot, kFactoryPath, &OnCall, this);
         if (r < 0) return fail("publishing the factory", r);
         // Asked without waiting: the answer, and the calls the bus kept for
         // us until we own the name, come through the message loop, once the
@@ -107,22 +127,16 @@ struct CAutomationServer::Impl {
         if (loop && fd >= 0) loop->UnwatchFd(fd);
         loop = nullptr;
         fd = -1;
-        factorySlot = sd_bus_slot_unref(factorySlot);
-        // The objects' slots and watches belong to the connection: drop them
-        // before it closes; the objects themselves go last.
-        std::map<std::string, std::unique_ptr<HeldObject>> held = std::move(objects);
-        objects.clear();
-        toRelease.clear();
-        for (auto& [path, h] : held) {
-            h->track = sd_bus_track_unref(h->track);
-            h->slot = sd_bus_slot_unref(h->slot);
-        }
+        callSlot = sd_bus_slot_unref(callSlot);
+        // The watches belong to the connection: they end before it closes;
+        // the objects themselves go last.
+        table.StopWatching();
         if (bus) {
             sd_bus_flush(bus);
             bus = sd_bus_flush_close_unref(bus);
         }
         ownsName = false;
-        held.clear();   // each object's destructor unlocks the program
+        table.Clear();   // each object's destructor unlocks the program
     }
 
     static void OnReadable(int, void* context) { static_cast<Impl*>(context)->Dispatch(); }
@@ -141,120 +155,40 @@ struct CAutomationServer::Impl {
             Close();
             return;
         }
-        ReleaseWaiting();
+        table.ReleaseWaiting();
     }
 
-    // ---------------------------------------------------------------- factory methods
-    static int OnCreateObject(sd_bus_message* m, void* context, sd_bus_error*) {
-        return static_cast<Impl*>(context)->CreateObject(m);
+    // ---------------------------------------------------------------- calls
+    static int OnCall(sd_bus_message* m, void* context, sd_bus_error*) {
+        uint8_t type = 0;
+        if (sd_bus_message_get_type(m, &type) < 0 || type != SD_BUS_MESSAGE_METHOD_CALL) return 0;
+        return Reply(m, static_cast<Impl*>(context)->table.Handle(ReadCall(m)));
     }
 
-    int CreateObject(sd_bus_message* m) {
-        const char* client = sd_bus_message_get_sender(m);
-        if (!client) return sd_bus_reply_method_errorf(m, kInvalidArgs, "No sender to hold the object.");
-        auto held = std::make_unique<HeldObject>();
-        held->server = this;
-        held->client = client;
-        held->path = std::string(kFactoryPath) + "/Object" + std::to_string(nextObject++);
-        int r = sd_bus_add_object(bus, &held->slot, held->path.c_str(), &OnObjectCall, held.get());
-        if (r >= 0) r = sd_bus_track_new(bus, &held->track, &OnClientGone, held.get());
-        if (r >= 0) r = sd_bus_track_add_sender(held->track, m);
-        if (r < 0) return sd_bus_reply_method_errorf(m, "org.freedesktop.DBus.Error.Failed", "%s", strerror(-r));
-        held->object = create();
-        std::string path = held->path;
-        objects[path] = std::move(held);
-        // One creation per copy: the name goes before the answer, so the
-        // client's next call already starts a new copy.
-        if (multipleInstances) GiveUpName();
-        return sd_bus_reply_method_return(m, "o", path.c_str());
+    std::unique_ptr<ClientWatch> Watch(const std::string& client, const std::string& path) {
+        auto watch = std::make_unique<TrackWatch>();
+        watch->table = &table;
+        watch->path = path;
+        int r = sd_bus_track_new(bus, &watch->track, &TrackWatch::OnClientGone, watch.get());
+        if (r >= 0) r = sd_bus_track_add_name(watch->track, client.c_str());
+        if (r < 0) return nullptr;
+        return watch;
     }
 
-    static int OnRelease(sd_bus_message* m, void* context, sd_bus_error*) {
-        return static_cast<Impl*>(context)->Release(m);
-    }
-
-    int Release(sd_bus_message* m) {
-        const char* path = nullptr;
-        int r = sd_bus_message_read(m, "o", &path);
-        if (r < 0) return r;
-        auto it = objects.find(path);
-        const char* client = sd_bus_message_get_sender(m);
-        if (it == objects.end() || !client || it->second->client != client || IsScheduled(path))
-            return sd_bus_reply_method_errorf(m, kInvalidArgs, "No object of yours at %s.", path);
-        ScheduleRelease(path);
-        return sd_bus_reply_method_return(m, "");
-    }
-
-    // The bus handles our messages in order: the name is free before the
-    // client sees the answer that follows this.
-    void GiveUpName() {
-        if (servedOne) return;
+    // One creation per copy: the name goes before the answer, so the
+    // client's next call already starts a new copy. The bus handles our
+    // messages in order: the name is free before the client sees the answer.
+    void OnCreated() {
+        if (!multipleInstances || servedOne) return;
         servedOne = true;
         ownsName = false;
         sd_bus_release_name_async(bus, nullptr, kBusName, nullptr, nullptr);
     }
-
-    static const sd_bus_vtable kFactoryVtable[];
-
-    // ---------------------------------------------------------------- objects
-    // An object has no members at all: every call fails.
-    static int OnObjectCall(sd_bus_message* m, void*, sd_bus_error*) {
-        uint8_t type = 0;
-        if (sd_bus_message_get_type(m, &type) < 0 || type != SD_BUS_MESSAGE_METHOD_CALL) return 0;
-        const char* interface = sd_bus_message_get_interface(m);
-        const char* member = sd_bus_message_get_member(m);
-        if (interface && std::string_view(interface) == kPropertiesInterface)
-            return sd_bus_reply_method_errorf(m, kUnknownProperty, "The object has no properties.");
-        return sd_bus_reply_method_errorf(m, kUnknownMethod, "The object has no method %s.", member ? member : "");
-    }
-
-    // ---------------------------------------------------------------- releasing
-    // A handler answering 0 would be called again at once while the watch
-    // stays empty; the client is gone for good, so 1.
-    static int OnClientGone(sd_bus_track*, void* context) {
-        HeldObject* held = static_cast<HeldObject*>(context);
-        held->server->ScheduleRelease(held->path);
-        return 1;
-    }
-
-    bool IsScheduled(const std::string& path) const {
-        for (const std::string& p : toRelease)
-            if (p == path) return true;
-        return false;
-    }
-
-    void ScheduleRelease(const std::string& path) {
-        if (!IsScheduled(path)) toRelease.push_back(path);
-    }
-
-    // Objects go outside the bus library's callbacks: their destructors reach
-    // the program (unlinking its window, perhaps ending it).
-    void ReleaseWaiting() {
-        while (!toRelease.empty()) {
-            std::string path = std::move(toRelease.front());
-            toRelease.erase(toRelease.begin());
-            auto it = objects.find(path);
-            if (it == objects.end()) continue;
-            std::unique_ptr<HeldObject> held = std::move(it->second);
-            objects.erase(it);
-            held.reset();
-        }
-    }
-};
-
-const sd_bus_vtable CAutomationServer::Impl::kFactoryVtable[] = {
-    SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("CreateObject", "", "o", &CAutomationServer::Impl::OnCreateObject, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Release", "o", "", &CAutomationServer::Impl::OnRelease, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_VTABLE_END,
 };
 
 // ---------------------------------------------------------------- the server
 CAutomationServer::CAutomationServer(CreateFunction create, bool multipleInstances)
-    : m_impl(std::make_unique<Impl>()) {
-    m_impl->create = std::move(create);
-    m_impl->multipleInstances = multipleInstances;
-}
+    : m_impl(std::make_unique<Impl>(std::move(create), multipleInstances)) {}
 
 CAutomationServer::~CAutomationServer() = default;
 
@@ -262,7 +196,7 @@ bool CAutomationServer::RegisterRunning(Backend* loop, std::string* error) { ret
 void CAutomationServer::Revoke() { m_impl->Close(); }
 bool CAutomationServer::IsRegistered() const { return m_impl->bus != nullptr; }
 bool CAutomationServer::OwnsName() const { return m_impl->ownsName; }
-std::size_t CAutomationServer::ObjectCount() const { return m_impl->objects.size(); }
+std::size_t CAutomationServer::ObjectCount() const { return m_impl->table.Count(); }
 void CAutomationServer::Dispatch() { m_impl->Dispatch(); }
 
 }  // namespace automation

@@ -28,3 +28,9 @@ int FuzzSettingsRead(const std::uint8_t* data, size_t size);
 // read-only and editable cells. Only editable cells from the start cell on
 // change, each to a trimmed field; nothing is added.
 int FuzzPasteText(const std::uint8_t* data, size_t size);
+// Any bytes as bus traffic for the automation server's call table
+// (automation_fuzz_entry.cpp, linked with the automation code): calls from
+// three connections and from none, connections leaving, turn ends and watches
+// that fail. Only an object's holder reaches it or releases it; objects,
+// locks and watches stay one to one; the program is let go once.
+int FuzzAutomationCalls(const std::uint8_t* data, size_t size);

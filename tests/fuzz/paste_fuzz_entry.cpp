@@ -17,6 +17,22 @@ bool TrimmedField(const CString& text) {
     return text.find_first_of(u"\t,\n") == CString::npos;
 }
 
+// The grid every input pastes into, put back to the same cells, states and
+// selection before each input: building a grid reads the desktop's settings
+// and font, which cost far more than the paste itself.
+CGridCtrl& FixtureGrid() {
+    // Destroyed at exit like any static, so its texts are freed before the
+    // leak check runs.
+    static CGridCtrl grid(kRows, kColumns, 1, 1);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            grid.SetCellText(r, c, u"v" + ToU16(r * 10 + c));
+            grid.SetCellState(r, c, IsReadOnlyCell(r, c) ? UINT(StateReadOnly) : 0u);
+        }
+    grid.SelectRange(1, 1, kRows - 1, kColumns - 1, FALSE);
+    return grid;
+}
+
 }  // namespace
 
 // The first two bytes choose the start cell (heading cells included), the
@@ -25,13 +41,7 @@ int FuzzPasteText(const std::uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const int startRow = data[0] % (kRows + 1);      // kRows: just outside
     const int startColumn = data[1] % (kColumns + 1);
-    CGridCtrl grid(kRows, kColumns, 1, 1);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            grid.SetCellText(r, c, u"v" + ToU16(r * 10 + c));
-            if (IsReadOnlyCell(r, c)) grid.SetCellState(r, c, StateReadOnly);
-        }
-    grid.SelectRange(1, 1, kRows - 1, kColumns - 1, FALSE);
+    CGridCtrl& grid = FixtureGrid();
 
     COleDataSource source;
     source.CacheData(CF_TEXT, std::string(reinterpret_cast<const char*>(data) + 2, size - 2));

@@ -10,6 +10,7 @@
 #include "grid/gridctrl.h"
 #include "platform/shell/clipboard.h"
 #include "platform/shell/oledata.h"
+#include "tests/fuzz/corpus_replay.h"
 #include "tests/fuzz/fuzz_entries.h"
 #include "tests/grid/grid_fixture.h"
 
@@ -371,14 +372,4 @@ TEST_F(GridDrag, TheDropTargetAnswersOnlyForItsGrid) {
 }
 
 // ---------------------------------------------------------------- the fuzz target's seeds
-TEST(FuzzCorpus, PastedTextSeedsReplay) {
-    size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VELMORA_FUZZ_CORPUS) / "paste_text")) {
-        std::ifstream f(e.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(e.path().string());
-        EXPECT_EQ(FuzzPasteText(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
-        ++files;
-    }
-    EXPECT_GT(files, 0u);
-}
+TEST(FuzzCorpus, PastedTextSeedsReplay) { EXPECT_GT(ReplayCorpus("paste_text", FuzzPasteText), 0u); }

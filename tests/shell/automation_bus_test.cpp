@@ -26,6 +26,9 @@ constexpr char kFactory[] = "/Velmora/Application";
 constexpr char kFactoryInterface[] = "Velmora.Application.Factory";
 constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
 constexpr char kUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
+constexpr char kUnknownObject[] = "org.freedesktop.DBus.Error.UnknownObject";
+constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
+constexpr char kAccessDenied[] = "org.freedesktop.DBus.Error.AccessDenied";
 
 // Runs the test server as an ordinary start and returns its exit code.
 int RunOrdinaryStart(const std::string& program) {
@@ -168,6 +171,54 @@ TEST_F(AutomationBusTest, TheObjectAnswersNoMethodAndNoProperty) {
     EXPECT_TRUE(client_->HasOwner(created.answeredBy));
     EXPECT_TRUE(client_->Release(created.path, created.answeredBy).ok());
     EXPECT_TRUE(client_->WaitGone(created.answeredBy));
+}
+
+// A connection that did not create an object cannot reach it: to that
+// connection the path holds nothing, whatever it calls there, and the holder
+// keeps its object.
+TEST_F(AutomationBusTest, AnotherConnectionCannotReachAClientsObject) {
+    CallResult created = client_->CreateObject();
+    ASSERT_TRUE(created.ok()) << created.error;
+    pid_t copy = client_->ProcessOf(created.answeredBy);
+    BusClient other(bus_->address());
+    struct Case { const char* path; const char* interface; const char* member; const char* signature; const char* error; };
+    const Case cases[] = {
+        {nullptr, "org.freedesktop.DBus.Properties", "Get", "s", kUnknownObject},
+        {nullptr, "org.freedesktop.DBus.Properties", "GetAll", "s", kUnknownObject},
+        {nullptr, "org.freedesktop.DBus.Properties", "Set", "s", kUnknownObject},
+        {nullptr, "org.freedesktop.DBus.Introspectable", "Introspect", "", kUnknownObject},
+        {nullptr, kFactoryInterface, "Release", "o", kUnknownObject},
+        {nullptr, "Velmora.Application", "Quit", "", kUnknownObject},
+        {nullptr, "", "Visible", "b", kUnknownObject},
+        {kFactory, kFactoryInterface, "Release", "o", kInvalidArgs},
+        {kFactory, kFactoryInterface, "Release", "s", kInvalidArgs},
+        // This copy has served its one creation: no second object on its window.
+        {kFactory, kFactoryInterface, "CreateObject", "", kAccessDenied},
+    };
+    for (const Case& c : cases) {
+        CallResult r = other.Call(created.answeredBy, c.path ? c.path : created.path, c.interface, c.member, c.signature,
+                                  c.signature[0] == 'o' || c.signature[0] == 's' ? created.path : "1");
+        EXPECT_EQ(r.error, c.error) << (c.path ? c.path : "object") << " " << c.interface << "." << c.member;
+    }
+    EXPECT_FALSE(Logged("released", copy, 0));
+    EXPECT_EQ(CountLogged("created"), 1);
+    // The holder's object is whole: it answers its holder as before, and
+    // only the holder's release ends the copy.
+    EXPECT_EQ(client_->Call(created.answeredBy, created.path, "org.freedesktop.DBus.Properties", "Get", "s", "x").error,
+              kUnknownProperty);
+    EXPECT_TRUE(client_->HasOwner(created.answeredBy));
+    ASSERT_TRUE(client_->Release(created.path, created.answeredBy).ok());
+    EXPECT_TRUE(WaitLogged("released", copy, 0));
+    EXPECT_TRUE(WaitLogged("exit", copy, 0));
+}
+
+TEST_F(AutomationBusTest, TheFactoryDescribesItsTwoMethods) {
+    CallResult r = client_->Call(kName, kFactory, "org.freedesktop.DBus.Introspectable", "Introspect", "", "");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_NE(r.text.find("<method name=\"CreateObject\"><arg type=\"o\" direction=\"out\"/></method>"), std::string::npos)
+        << r.text;
+    EXPECT_NE(r.text.find("<method name=\"Release\"><arg type=\"o\" direction=\"in\"/></method>"), std::string::npos);
+    EXPECT_EQ(CountLogged("created"), 0);
 }
 
 // Calls that are not exactly CreateObject() or Release(o) of one's own

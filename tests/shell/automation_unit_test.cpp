@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/shell/automation.h"
+#include "tests/fuzz/corpus_replay.h"
+#include "tests/fuzz/fuzz_entries.h"
 
 namespace {
 
@@ -43,5 +45,9 @@ TEST(ServiceFileTest, ExecQuotesWhatTheBusWouldSplit) {
     EXPECT_EQ(automation::ServiceFileText("/a\nExec=/bin/evil"), "");
     EXPECT_EQ(automation::ServiceFileText(""), "");
 }
+
+// The call table's fuzz seeds: a holder's calls, another connection's,
+// watches that fail, holders leaving.
+TEST(AutomationFuzzCorpus, SeedsReplay) { EXPECT_GT(ReplayCorpus("automation_call", FuzzAutomationCalls), 0u); }
 
 }  // namespace

@@ -52,6 +52,36 @@ TEST_F(DiaryBusTest, ACopyStartedByAClientEndsWhenTheClientReleasesItsObject) {
     EXPECT_TRUE(WaitColourFile());
 }
 
+// Calls from a connection that did not create the object find nothing there
+// and leave the copy alone: its window is not closed (no colour file yet) and
+// the holder's release still ends it.
+TEST_F(DiaryBusTest, AnotherConnectionsCallsNeverReachTheWindow) {
+    CallResult created = client_->CreateObject();
+    ASSERT_TRUE(created.ok()) << created.error;
+    BusClient other(bus_->address());
+    struct Case { const char* interface; const char* member; const char* signature; };
+    const Case cases[] = {
+        {"org.freedesktop.DBus.Properties", "Set", "s"},
+        {"org.freedesktop.DBus.Properties", "GetAll", "s"},
+        {"Velmora.Application", "Close", ""},
+        {"Velmora.Application.Factory", "Release", "o"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(other.Call(created.answeredBy, created.path, c.interface, c.member, c.signature, created.path).error,
+                  "org.freedesktop.DBus.Error.UnknownObject")
+            << c.interface << "." << c.member;
+    EXPECT_EQ(other.Release(created.path, created.answeredBy).error, "org.freedesktop.DBus.Error.InvalidArgs");
+    // Nor can it link an object of its own to this copy's window.
+    EXPECT_EQ(other.CreateObject(created.answeredBy.c_str()).error, "org.freedesktop.DBus.Error.AccessDenied");
+    other.Leave();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(client_->HasOwner(created.answeredBy));
+    EXPECT_FALSE(std::filesystem::exists(bus_->dataHome() / "velmora" / "DiaryColor.tmp"));
+    ASSERT_TRUE(client_->Release(created.path, created.answeredBy).ok());
+    EXPECT_TRUE(client_->WaitGone(created.answeredBy));
+    EXPECT_TRUE(WaitColourFile());
+}
+
 TEST_F(DiaryBusTest, EachObjectHasACopyOfItsOwnAndLeavingTheBusEndsThemAll) {
     BusClient watcher(bus_->address());
     CallResult first = client_->CreateObject();

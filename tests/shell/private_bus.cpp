@@ -93,6 +93,8 @@ CallResult Outcome(int r, sd_bus_message* reply, const sd_bus_error& error) {
     if (const char* sender = sd_bus_message_get_sender(reply)) out.answeredBy = sender;
     const char* path = nullptr;
     if (sd_bus_message_has_signature(reply, "o") && sd_bus_message_read(reply, "o", &path) > 0) out.path = path;
+    const char* text = nullptr;
+    if (sd_bus_message_has_signature(reply, "s") && sd_bus_message_read(reply, "s", &text) > 0) out.text = text;
     return out;
 }
 
@@ -100,7 +102,7 @@ CallResult Outcome(int r, sd_bus_message* reply, const sd_bus_error& error) {
 
 CallResult BusClient::Call(const std::string& destination, const std::string& path, const std::string& interface,
                            const std::string& member, const std::string& signature, const std::string& text) {
-    if (!bus_) return {"(not connected)", {}, {}};
+    if (!bus_) return {"(not connected)", {}, {}, {}};
     sd_bus_message* m = nullptr;
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;

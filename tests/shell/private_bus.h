@@ -37,11 +37,13 @@ private:
 };
 
 // The outcome of one call: the error's name (empty on success), the path a
-// CreateObject answered and the unique name of the connection that answered.
+// CreateObject answered, a text answer and the unique name of the connection
+// that answered.
 struct CallResult {
     std::string error;
     std::string path;
     std::string answeredBy;
+    std::string text;
     bool ok() const { return error.empty(); }
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/fuzz/corpus_replay.h"
 #include "tests/fuzz/fuzz_entries.h"
 
 namespace {
@@ -154,17 +155,7 @@ TEST_F(SettingsTest, WordsThatWouldNotReadBackAreRefused) {
     EXPECT_EQ(ReadText(path_), "[A]\nx=1\n");
 }
 
-TEST(SettingsFuzzCorpus, SeedsReplay) {
-    const std::filesystem::path dir = std::filesystem::path(VELMORA_FUZZ_CORPUS) / "settings_read";
-    size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string bytes = ReadText(e.path().string());
-        SCOPED_TRACE(e.path().string());
-        EXPECT_EQ(FuzzSettingsRead(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
-        ++files;
-    }
-    EXPECT_GT(files, 0u);
-}
+TEST(SettingsFuzzCorpus, SeedsReplay) { EXPECT_GT(ReplayCorpus("settings_read", FuzzSettingsRead), 0u); }
 
 TEST(SettingsPath, FollowsXdgConfigHome) {
     unsetenv("VELMORA_SETTINGS_FILE");
