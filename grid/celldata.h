@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "grid/bigblocks.h"
 #include "grid/celltext.h"
 #include "platform/base/types.h"
 #include "platform/gfx/gdiobj.h"
@@ -77,8 +78,13 @@ public:
     void ForgetMeasure() { measureCheck = 0; }
 };
 
-// One row: a pointer per column (null pointers are skipped).
-class CCellRow : public std::vector<CCellData*> {
+// One row: a pointer per column (null pointers are skipped). The row and its
+// pointers come from the arena its texts use, so a pass along the rows finds
+// them in few pages, next to the texts they were made with.
+class CCellRow : public std::vector<CCellData*, gridmem::SmallAllocator<CCellData*>> {
 public:
-    using std::vector<CCellData*>::vector;
+    using std::vector<CCellData*, gridmem::SmallAllocator<CCellData*>>::vector;
+
+    static void* operator new(std::size_t size) { return gridmem::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { gridmem::Release(p, size); }
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/text.h"
 
@@ -38,6 +39,8 @@ public:
     size_t Utf8SizeBound() const { return length() * (wide() ? 3 : 2); }
     void assign(std::u16string_view text);
     void clear() { release(); }
+    // Exchanges two texts without copying their characters.
+    void swap(CCellText& o) noexcept { std::swap(m_bits, o.m_bits); }
     bool equals(std::u16string_view text) const;
     // Bytes of the shared text arena not holding a text (see
     // CCellData::PoolFreeBytes).

@@ -341,10 +341,13 @@ void CGridCtrl::CopyColumnTo(int source, int index) {
     if (at < 0) return;
     if (at <= source) ++source;
     for (int r = 0; r < rowCount; ++r) {
-        const CCellData* from = CellAt(r, source);
+        CCellData* from = CellAt(r, source);
         CCellData* to = CellAt(r, at);
         if (!from || !to) continue;
-        to->text = from->text;
+        // The source cell goes right after this loop, so its text is handed
+        // over rather than copied: a hundred thousand rows need not touch
+        // every text's characters twice.
+        to->text.swap(from->text);
         to->backColor = from->backColor;
         to->textColor = from->textColor;
         to->font = from->font;

@@ -5,8 +5,8 @@
 // keep their order: a user who sorts by "State" after "Title" keeps the titles
 // in order within each state.
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "grid/gridctrl.h"
@@ -29,20 +29,60 @@ void CGridCtrl::NextSortOrder(int column) {
 
 namespace {
 
-// The first four code units of a text, packed so that comparing two packs
-// compares those units in order. Most texts differ within them, so the sort
-// mostly compares these in one contiguous array instead of reaching for
-// texts scattered over the heap; equal packs fall back to the whole texts.
-std::uint64_t LeadingUnits(const CString& text) {
-    std::uint64_t pack = 0;
-    for (size_t i = 0; i < 4; ++i) pack = (pack << 16) | (i < text.size() ? text[i] : 0);
-    return pack;
+// The first eight code units of a text, packed so that comparing two packs
+// compares those units in order (`high` first). Nearly all texts differ
+// within them, so the sort orders these packs, held in one contiguous array,
+// and reads whole texts again only for rows whose packs tie.
+struct Lead {
+    std::uint64_t high = 0, low = 0;
+    bool operator==(const Lead&) const = default;
+};
+
+Lead LeadingUnits(const CString& text, std::uint64_t flip) {
+    auto pack = [&](size_t from) {
+        std::uint64_t bits = 0;
+        for (size_t i = from; i < from + 4; ++i) bits = (bits << 16) | (i < text.size() ? text[i] : 0);
+        return bits ^ flip;
+    };
+    return Lead{pack(0), pack(4)};
 }
 
+// Rows whose texts are fetched together before they are read.
+constexpr int kFetchBatch = 32;
+
 struct SortKey {
-    std::uint64_t lead;
+    Lead lead;
     int offset;   // of the row from the start of the range
 };
+
+// Orders the keys by lead, stably, one byte at a time from the lowest: the
+// work grows with the number of rows alone, where comparing sorts grow
+// faster. Bytes that are the same in every key (the high bytes of Latin
+// text) cost one counting pass and no moving.
+void RadixSortByLead(std::vector<SortKey>& keys) {
+    constexpr int kBytes = 16;
+    // Byte b counts from the lowest byte of `low` to the highest of `high`.
+    auto byteOf = [](const SortKey& k, int b) {
+        return size_t(((b < 8 ? k.lead.low : k.lead.high) >> (8 * (b & 7))) & 0xFF);
+    };
+    std::vector<std::array<size_t, 256>> counts(kBytes);
+    for (auto& c : counts) c.fill(0);
+    for (const SortKey& k : keys)
+        for (int b = 0; b < kBytes; ++b) ++counts[size_t(b)][byteOf(k, b)];
+    std::vector<SortKey> spare(keys.size());
+    for (int b = 0; b < kBytes; ++b) {
+        std::array<size_t, 256>& count = counts[size_t(b)];
+        if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
+        size_t at = 0;
+        for (size_t& c : count) {
+            const size_t here = c;
+            c = at;
+            at += here;
+        }
+        for (const SortKey& k : keys) spare[count[byteOf(k, b)]++] = k;
+        keys.swap(spare);
+    }
+}
 
 }  // namespace
 
@@ -52,40 +92,31 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     if (low < 0 || high >= rowCount || high <= low) return FALSE;
 
     const int n = high - low + 1;
-    // The texts side by side in one buffer: the sort reads them only when
-    // leading units tie, and one block frees at once.
-    std::u16string buffer;
-    std::vector<size_t> start(n + 1);
     std::vector<SortKey> keys(n);
-    // Each text hangs at the end of a chain (row, its cell list, the cell,
-    // the text); fetching each link a few rows ahead of the one read lets
-    // the chains load side by side.
-    auto prefetch = [&](int r) {
-        if (r + 48 <= high) __builtin_prefetch(rows[r + 48]);
-        if (r + 32 <= high && rows[r + 32]) __builtin_prefetch(rows[r + 32]->data() + column);
-        if (const CCellData* cell = r + 16 <= high ? CellAt(r + 16, column) : nullptr) __builtin_prefetch(cell);
-        if (const CCellData* cell = r + 8 <= high ? CellAt(r + 8, column) : nullptr) cell->text.Prefetch();
-    };
-    for (int i = 0; i < n; ++i) {
-        prefetch(low + i);
-        const CString text = GetCellText(low + i, column);
-        keys[i] = SortKey{LeadingUnits(text), i};
-        start[i] = buffer.size();
-        buffer += text;
+    // Descending is ascending on the complemented lead, which keeps rows of
+    // equal lead in their order as well.
+    const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
+    for (int first = 0; first < n; first += kFetchBatch) {
+        const int count = std::min(kFetchBatch, n - first);
+        PrefetchColumnTexts(column, low + first, count);
+        for (int i = first; i < first + count; ++i)
+            keys[i] = SortKey{LeadingUnits(GetCellText(low + i, column), flip), i};
     }
-    start[n] = buffer.size();
-    auto text = [&](int offset) {
-        return std::u16string_view(buffer).substr(start[offset], start[offset + 1] - start[offset]);
-    };
-    auto less = [&](const SortKey& a, const SortKey& b) {
-        if (a.lead != b.lead) return a.lead < b.lead;
-        return text(a.offset) < text(b.offset);
-    };
-    // Stable both ways: rows of equal text keep their order.
-    if (ascending)
-        std::stable_sort(keys.begin(), keys.end(), less);
-    else
-        std::stable_sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) { return less(b, a); });
+    RadixSortByLead(keys);
+    // Runs of equal lead are ordered by their whole texts, stably both ways.
+    for (int first = 0; first < n;) {
+        int last = first + 1;
+        while (last < n && keys[last].lead == keys[first].lead) ++last;
+        if (last - first > 1) {
+            std::vector<std::pair<CString, int>> run;
+            run.reserve(size_t(last - first));
+            for (int k = first; k < last; ++k) run.emplace_back(GetCellText(low + keys[k].offset, column), keys[k].offset);
+            auto less = [&](const auto& a, const auto& b) { return ascending ? a.first < b.first : b.first < a.first; };
+            std::stable_sort(run.begin(), run.end(), less);
+            for (int k = first; k < last; ++k) keys[k].offset = run[size_t(k - first)].second;
+        }
+        first = last;
+    }
     std::vector<int> order(n);
     for (int k = 0; k < n; ++k) order[k] = keys[k].offset;
     MoveRows(low, order);

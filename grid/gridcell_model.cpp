@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "grid/bigblocks.h"
 #include "grid/gridctrl.h"
 #include "platform/gfx/syscolors.h"
 #include "platform/shell/settings.h"
@@ -19,7 +20,6 @@ namespace {
 
 struct CellPool {
     struct Slot { Slot* next; };
-    static constexpr size_t kPerBlock = 4096;
     Slot* free = nullptr;
     size_t freeListSlots = 0;
     size_t slotSize = 0;
@@ -36,16 +36,12 @@ struct CellPool {
             --freeListSlots;
             return s;
         }
-        if (bumpIndex == kPerBlock) {
+        slotSize = size;
+        if (bumpIndex == PerBlock()) {
             ++bumpBlock;
             bumpIndex = 0;
         }
-        if (bumpBlock == blocks.size()) {
-            char* block = static_cast<char*>(std::malloc(size * kPerBlock));
-            if (!block) throw std::bad_alloc();
-            blocks.push_back(block);
-            slotSize = size;
-        }
+        if (bumpBlock == blocks.size()) blocks.push_back(static_cast<char*>(gridmem::AllocateBigBlock()));
         return blocks[bumpBlock] + bumpIndex++ * size;
     }
     void give(void* p) {
@@ -60,9 +56,11 @@ struct CellPool {
         free = s;
         ++freeListSlots;
     }
+    size_t PerBlock() const { return gridmem::kBigBlockBytes / slotSize; }
     size_t freeBytes() const {
-        const size_t handedOut = bumpBlock * kPerBlock + bumpIndex;
-        return (freeListSlots + blocks.size() * kPerBlock - handedOut) * slotSize;
+        if (!slotSize) return 0;
+        const size_t handedOut = bumpBlock * PerBlock() + bumpIndex;
+        return (freeListSlots + blocks.size() * PerBlock() - handedOut) * slotSize;
     }
 };
 
@@ -119,6 +117,23 @@ void CGridCtrl::PrefetchRowsBelow(int row) const {
     if (row + 1 < n && rows[row + 1])
         for (const CCellData* cell : *rows[row + 1])
             if (cell) cell->text.Prefetch();
+}
+
+// A text hangs at the end of a chain (the row, its cell list, the cell, the
+// text), and at diary scale each link is a trip to memory. Each link is
+// asked for for all the rows at once, then the next: the trips of many rows
+// overlap instead of each row waiting for its own.
+void CGridCtrl::PrefetchColumnTexts(int column, int first, int count) const {
+    if (first < 0 || count <= 0 || first + count > int(rows.size()) || column < 0) return;
+    for (int r = first; r < first + count; ++r) __builtin_prefetch(rows[r]);
+    for (int r = first; r < first + count; ++r)
+        if (const CCellRow* row = rows[r]; row && column < int(row->size())) __builtin_prefetch(row->data() + column);
+    for (int r = first; r < first + count; ++r)
+        if (const CCellRow* row = rows[r]; row && column < int(row->size()) && (*row)[column])
+            __builtin_prefetch((*row)[column]);
+    for (int r = first; r < first + count; ++r)
+        if (const CCellRow* row = rows[r]; row && column < int(row->size()) && (*row)[column])
+            (*row)[column]->text.Prefetch();
 }
 
 void CGridCtrl::DestroyRow(CCellRow* row, int rowIndex) {

@@ -401,6 +401,8 @@ private:
     }
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;
+    // Starts fetching the texts of `column` in rows [first, first + count).
+    void PrefetchColumnTexts(int column, int first, int count) const;
     void DestroyCell(CCellData* cell, int row, int column);
     void RepaintHeadings(CellCoord cell, bool rowChanged, bool columnChanged);
     // Rows (or columns) from `at` moved by `delta` (delta < 0: -delta of them

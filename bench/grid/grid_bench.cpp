@@ -11,6 +11,7 @@
 #include "bench/grid/bench_view.h"
 #include "bench/grid/grid_rows.h"
 #include "diary/diarygrid.h"
+#include "grid/bigblocks.h"
 #include "grid/gridctrl.h"
 #include "platform/shell/oledata.h"
 #include "platform/win/headless_screen.h"
@@ -37,12 +38,14 @@ std::unique_ptr<CGridCtrl> NewGrid() {
 
 using gridfill::Fill;
 
-// The heap in use less the pooled slots holding no cell or text: slots freed by
-// an earlier fill stay pooled, and a later fill reusing them takes nothing new
-// from the heap, yet they are the grid's memory as much as fresh ones.
+// The heap in use and the pools' blocks, less the pooled slots holding no
+// cell or text: slots freed by an earlier fill stay pooled, and a later fill
+// reusing them takes nothing new, yet they are the grid's memory as much as
+// fresh ones.
 size_t MemoryInUse() {
     struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd - CCellData::PoolFreeBytes() - CCellText::ArenaFreeBytes();
+    return mi.uordblks + mi.hblkhd + gridmem::BigBlockBytes() - CCellData::PoolFreeBytes() -
+           CCellText::ArenaFreeBytes();
 }
 
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

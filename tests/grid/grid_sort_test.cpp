@@ -42,6 +42,12 @@ TEST(GridSort, OrderByCodeUnitsBothWaysAndStable) {
         {{u"x", u"y", u"x", u"y", u"x"}, FALSE, {u"1", u"3", u"0", u"2", u"4"}},
         // Empty text first; a longer text after its own beginning; beyond Latin-1.
         {{u"ab", u"", u"a", u"\u00e9", u"\u4e2d"}, TRUE, {u"1", u"2", u"0", u"3", u"4"}},
+        // Equal first eight units: the rest decides, still stable both ways.
+        {{u"abcdefghZ", u"abcdefgh", u"abcdefghA", u"abcdefghZ"}, TRUE, {u"1", u"2", u"0", u"3"}},
+        {{u"abcdefghZ", u"abcdefgh", u"abcdefghA", u"abcdefghZ"}, FALSE, {u"0", u"3", u"2", u"1"}},
+        // A zero unit still sorts after the text's end; 0xFFFF after every other unit.
+        {{CString(u"ab\0", 3), u"ab", u"abcdefg\uffff", u"abcdefgz"}, TRUE, {u"1", u"0", u"3", u"2"}},
+        {{CString(u"ab\0", 3), u"ab", u"abcdefg\uffff", u"abcdefgz"}, FALSE, {u"2", u"3", u"0", u"1"}},
         // Already sorted, and sorted the other way.
         {{u"a", u"b", u"c"}, TRUE, {u"0", u"1", u"2"}},
         {{u"a", u"b", u"c"}, FALSE, {u"2", u"1", u"0"}},

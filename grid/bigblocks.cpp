@@ -1,0 +1,136 @@
+#include "grid/bigblocks.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <new>
+#include <vector>
+
+namespace gridmem {
+
+namespace {
+size_t g_blocks = 0;   // single UI thread, as the pools
+}  // namespace
+
+size_t BigBlockBytes() {
+    return g_blocks * kBigBlockBytes;
+}
+
+void* AllocateBigBlock() {
+    // Twice the size, then the unaligned ends are unmapped: the huge page
+    // needs a block aligned to its size.
+    const size_t span = 2 * kBigBlockBytes;
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kBigBlockBytes - 1) & ~uintptr_t(kBigBlockBytes - 1);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    const uintptr_t end = start + span;
+    if (end > aligned + kBigBlockBytes) ::munmap(reinterpret_cast<void*>(aligned + kBigBlockBytes),
+                                                 end - aligned - kBigBlockBytes);
+    void* block = reinterpret_cast<void*>(aligned);
+    ++g_blocks;
+    ::madvise(block, kBigBlockBytes, MADV_HUGEPAGE);   // a hint: ordinary pages serve if refused
+    return block;
+}
+
+// Pieces up to kMaxSmall bytes come from size classes of 8 bytes carved out of
+// large blocks: no per-piece heap header, and freed slots are reused by the
+// next piece of that class. When the last piece goes, the blocks are carved
+// again from the start, so pieces made anew lie in the order they were made.
+// Single UI thread, so no locking.
+namespace {
+
+constexpr size_t kGranule = 8;
+constexpr size_t kMaxSmall = 512;
+constexpr size_t kBlockBytes = gridmem::kBigBlockBytes;
+
+struct SmallArena {
+    struct Free { Free* next; };
+    Free* free[kMaxSmall / kGranule + 1] = {};
+    std::vector<unsigned char*> blocks;
+    size_t block = 0;   // the block being carved: blocks[block], when there is one
+    unsigned char* cursor = nullptr;
+    size_t left = 0;
+    size_t freeListBytes = 0;
+    size_t live = 0;
+
+    static size_t ClassOf(size_t bytes) { return (bytes + kGranule - 1) / kGranule; }
+
+    void* take(size_t bytes) {
+        ++live;
+        const size_t k = ClassOf(bytes);
+        if (Free* f = free[k]) {
+            free[k] = f->next;
+            freeListBytes -= k * kGranule;
+            return f;
+        }
+        const size_t size = k * kGranule;
+        if (left < size) {
+            // The tail of a block too short for this piece stays unused until
+            // the arena starts over.
+            if (cursor) ++block;
+            if (block == blocks.size()) blocks.push_back(static_cast<unsigned char*>(AllocateBigBlock()));
+            cursor = blocks[block];
+            left = kBlockBytes;
+        }
+        void* p = cursor;
+        cursor += size;
+        left -= size;
+        return p;
+    }
+    void give(void* p, size_t bytes) {
+        if (--live == 0) {
+            std::fill(std::begin(free), std::end(free), nullptr);
+            freeListBytes = 0;
+            block = 0;
+            cursor = nullptr;
+            left = 0;
+            return;
+        }
+        Free* f = static_cast<Free*>(p);
+        const size_t k = ClassOf(bytes);
+        f->next = free[k];
+        free[k] = f;
+        freeListBytes += k * kGranule;
+    }
+    size_t freeBytes() const {
+        const size_t untouched = cursor ? blocks.size() - block - 1 : blocks.size() - block;
+        return freeListBytes + left + untouched * kBlockBytes;
+    }
+};
+
+SmallArena& Arena() {
+    static SmallArena* arena = new SmallArena();   // pieces may outlive statics
+    return *arena;
+}
+
+// Under the address sanitizer every piece is its own allocation (see the cell pool).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kArenaLimit = 0;
+#else
+constexpr size_t kArenaLimit = kMaxSmall;
+#endif
+
+}  // namespace
+
+void* Allocate(size_t bytes) {
+    if (bytes <= kArenaLimit) return Arena().take(bytes);
+    void* p = std::malloc(bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void Release(void* p, size_t bytes) {
+    if (bytes <= kArenaLimit) Arena().give(p, bytes);
+    else std::free(p);
+}
+
+size_t SmallFreeBytes() {
+    return Arena().freeBytes();
+}
+
+}  // namespace gridmem

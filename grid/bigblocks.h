@@ -1,0 +1,42 @@
+// Memory for the grid's cells, texts and rows. At diary scale they fill a
+// hundred megabytes and a pass along the rows reaches them in no particular
+// order, so with ordinary pages nearly every access also misses the
+// processor's address cache; they come from blocks backed by huge pages
+// where the system gives them.
+#pragma once
+
+#include <cstddef>
+
+namespace gridmem {
+
+// Bytes in one block (a huge page).
+inline constexpr size_t kBigBlockBytes = size_t(2) << 20;
+
+// A fresh block of kBigBlockBytes, aligned to its size; throws std::bad_alloc.
+// Blocks are never given back: the pools keep them for the next cells.
+void* AllocateBigBlock();
+// Bytes of every block handed out so far (they lie outside the heap's own
+// accounting).
+size_t BigBlockBytes();
+
+// Small pieces (texts, row arrays): up to 512 bytes from the shared arena,
+// larger ones from the heap. `bytes` must be the same at both calls.
+void* Allocate(size_t bytes);
+void Release(void* p, size_t bytes);
+// Bytes of the arena's blocks not holding a piece.
+size_t SmallFreeBytes();
+
+// The arena for standard containers (a row's cell pointers).
+template <class T>
+struct SmallAllocator {
+    using value_type = T;
+    SmallAllocator() = default;
+    template <class U>
+    SmallAllocator(const SmallAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { Release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const SmallAllocator<U>&) const { return true; }
+};
+
+}  // namespace gridmem
