@@ -162,7 +162,12 @@ void CButton::OnMouseMove(CPoint pt) {
 
 void CButton::OnLButtonUp(CPoint pt) {
     ButtonState& s = States::Of(m_hWnd);
-    if (!s.tracking) return;
+    if (!s.tracking) {
+        // A release with no press here still ends a capture this button
+        // holds (a skin button's hover), or every later click would be lost.
+        if (GetCapture() == this) ::ReleaseCapture();
+        return;
+    }
     s.tracking = false;
     CRect rc;
     GetClientRect(&rc);

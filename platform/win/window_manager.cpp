@@ -952,7 +952,10 @@ BOOL CWnd::EnableWindow(BOOL enable) {
         r->style |= WS_DISABLED;
         WinSys& s = Sys();
         if (s.focus == h || IsChild(FromHandle(s.focus))) ::SetFocus(nullptr);
-        if (s.capture == h) ::ReleaseCapture();
+        // Nothing inside a disabled window may keep the mouse: a modal
+        // dialog disabling its owner must not leave a child button there
+        // taking the clicks meant for the dialog.
+        if (s.capture == h || IsChild(FromHandle(s.capture))) ::ReleaseCapture();
     }
     if ((r = Rec(h))) SendTo(r, WM_ENABLE, enable ? TRUE : FALSE, 0);
     if ((r = Rec(h))) InvalidateRec(r, nullptr, true, false);

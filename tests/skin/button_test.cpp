@@ -74,6 +74,23 @@ TEST_F(SkinTest, PressShowsThePressedFaceAndOnlyAReleaseInsideClicks) {
     EXPECT_EQ(b.GetSkinState(), CSkinButton::StateHover);
 }
 
+// A release that no press on the button began (the press landed before the
+// pointer came over it) leaves no capture behind, so the next click
+// elsewhere is not swallowed by the button.
+TEST_F(SkinTest, AReleaseWithoutAPressLeavesNoCaptureBehind) {
+    RecordingSkinDialog& d = ShowDialog();
+    CSkinButton& hovered = d.m_buttons[1];
+    CSkinButton& other = d.m_buttons[0];
+    screen.Move(Center(hovered));
+    ASSERT_EQ(GetCapture(), hovered.GetSafeHwnd());
+    screen.Release();
+    EXPECT_EQ(hovered.GetSkinState(), CSkinButton::StateNormal);
+    EXPECT_EQ(GetCapture(), nullptr);
+    screen.Advance(1000);
+    screen.Click(Center(other).x, Center(other).y);
+    EXPECT_EQ(d.Count(SkinDemoDialog::kNew), 1);
+}
+
 TEST_F(SkinTest, SpaceBarClicksAndLeavesTheFaceAlone) {
     RecordingSkinDialog& d = ShowDialog();
     CSkinButton& b = d.m_buttons[2];

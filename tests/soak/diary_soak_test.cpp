@@ -7,7 +7,8 @@
 // it showed and no stray file is left.
 //
 //   VELMORA_SOAK_ACTIONS  how many actions (default kDefaultActions)
-//   VELMORA_SOAK_SEED     the generator's seed (default: from the clock)
+//   VELMORA_SOAK_SEED     the generator's seed (default kDefaultSeed, so the test
+//                         command runs the same actions; 0 takes one from the clock)
 //   VELMORA_SOAK_TRACE=1  print every action as it is done
 //
 // The seed is always printed. A failure, and a crash under the sanitizers,
@@ -48,6 +49,7 @@
 namespace {
 
 constexpr long kDefaultActions = 1000;
+constexpr long kDefaultSeed = 20261212;
 
 // The action under way, for the crash report (written from a signal handler).
 char g_current[512] = "no action yet";
@@ -692,8 +694,8 @@ public:
 };
 
 TEST_F(Soak, RandomUserActionsNeverLoseARecordOrAColour) {
-    seed = std::uint64_t(EnvNumber("VELMORA_SOAK_SEED",
-                                   long(std::chrono::system_clock::now().time_since_epoch().count() & 0x7FFFFFFF)));
+    seed = std::uint64_t(EnvNumber("VELMORA_SOAK_SEED", kDefaultSeed));
+    if (seed == 0) seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count() & 0x7FFFFFFF);
     total = EnvNumber("VELMORA_SOAK_ACTIONS", kDefaultActions);
     trace = EnvNumber("VELMORA_SOAK_TRACE", 0) != 0;
     rng.seed(seed);

@@ -72,6 +72,20 @@ TEST_F(Input, TheCaptureWindowGetsTheMouseWhereverThePointerIs) {
     EXPECT_EQ(journal.Count("A", WM_MOUSEMOVE), 0);
 }
 
+// Disabling a window takes the mouse from it and from its children alike.
+TEST_F(Input, DisablingAWindowReleasesACaptureHeldInsideIt) {
+    for (bool childHolds : {true, false}) {
+        (childHolds ? a : top).SetCapture();
+        top.EnableWindow(FALSE);
+        EXPECT_EQ(GetCapture(), nullptr) << childHolds;
+        top.EnableWindow(TRUE);
+    }
+    a.SetCapture();
+    label.EnableWindow(FALSE);   // a sibling's capture stays where it is
+    EXPECT_EQ(GetCapture(), a.m_hWnd);
+    ReleaseCapture();
+}
+
 TEST_F(Input, PressesOnStaticTextAndDisabledChildrenReachTheParent) {
     struct Case {
         CPoint screenPt;
