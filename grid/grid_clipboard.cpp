@@ -239,5 +239,18 @@ BOOL CGridCtrl::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
     if (!dragDropEnabled || !IsValidCell(dropTargetCell) || !CanEditCell(dropTargetCell)) return FALSE;
     mouseMode = ModeIdle;
     OnDragLeave();
-    return PasteTextAt(dropTargetCell.row, dropTargetCell.col, data);
+    const BOOL pasted = PasteTextAt(dropTargetCell.row, dropTargetCell.col, data);
+    const ClipboardRead read = data->ClipboardResult();
+    if (!pasted && (read == ClipboardRead::TooLarge || read == ClipboardRead::Unreadable)) {
+        refusedDrop = read;
+        SetTimer(kDropRefusedTimerId, 0, nullptr);
+    }
+    return pasted;
+}
+
+void CGridCtrl::TellRefusedDrop() {
+    KillTimer(kDropRefusedTimerId);
+    const ClipboardRead read = refusedDrop;
+    refusedDrop = ClipboardRead::NoText;
+    ReportDropFailure(GetSafeHwnd(), read);
 }

@@ -454,6 +454,7 @@ void CGridCtrl::StopAutoScroll() {
 // row or column on with the arrow keys and extends the selection to the
 // edge cell the pointer points past.
 void CGridCtrl::OnTimer(UINT_PTR id) {
+    if (id == kDropRefusedTimerId) return TellRefusedDrop();
     if (id != kAutoScrollTimerId) return;
     CPoint p;
     if (!GetCursorPos(&p)) return;

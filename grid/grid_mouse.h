@@ -20,6 +20,9 @@ public:
 
 // The auto-scroll timer's identifier.
 constexpr UINT_PTR kAutoScrollTimerId = 513;
+// Fires once after a refused drop, so the message about it waits until the
+// other program has its answer and is not held up by the box.
+constexpr UINT_PTR kDropRefusedTimerId = 514;
 
 struct GridMouseState {
     CPoint buttonDownPoint;

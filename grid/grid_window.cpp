@@ -233,7 +233,8 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCaptureChanged(nullptr);
         return 0;
     case WM_TIMER:
-        if (wParam != kAutoScrollTimerId) return CWnd::WindowProc(message, wParam, lParam);
+        if (wParam != kAutoScrollTimerId && wParam != kDropRefusedTimerId)
+            return CWnd::WindowProc(message, wParam, lParam);
         OnTimer(wParam);
         return 0;
     default:

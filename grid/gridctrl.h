@@ -238,6 +238,7 @@ public:
     DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
     void OnDragLeave();
     BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    void TellRefusedDrop();
 
     // --- virtual operations, in the order the rest of the system relies on
     virtual CString GetCellText(int row, int column);
@@ -349,6 +350,8 @@ public:
     GridPrintMetrics printMetrics;
     // Where dragged text lands (grid_droptarget.cpp).
     CGridOleDropTarget dropTarget;
+    // Why the last drop brought no text, told once the drop is over.
+    ClipboardRead refusedDrop = ClipboardRead::NoText;
     int vertScrollMax = 0;
     int horzScrollMax = 0;
     BOOL oleInitialized = FALSE;

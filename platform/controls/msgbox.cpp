@@ -167,11 +167,23 @@ int AfxMessageBox(const CString& text, UINT type, UINT) {
     return MessageBox(nullptr, text.c_str(), AppTitle().c_str(), type);
 }
 
-bool ReportPasteFailure(HWND owner, ClipboardRead result) {
+namespace {
+bool ReportRefusedText(HWND owner, ClipboardRead result, const char16_t* tooLarge, const char16_t* unreadable) {
     const char16_t* text = nullptr;
-    if (result == ClipboardRead::TooLarge) text = u"The text on the clipboard is too large to paste.";
-    else if (result == ClipboardRead::Unreadable) text = u"The text on the clipboard could not be read.";
+    if (result == ClipboardRead::TooLarge) text = tooLarge;
+    else if (result == ClipboardRead::Unreadable) text = unreadable;
     if (!text) return false;
     MessageBox(owner, text, AppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
     return true;
+}
+}  // namespace
+
+bool ReportPasteFailure(HWND owner, ClipboardRead result) {
+    return ReportRefusedText(owner, result, u"The text on the clipboard is too large to paste.",
+                             u"The text on the clipboard could not be read.");
+}
+
+bool ReportDropFailure(HWND owner, ClipboardRead result) {
+    return ReportRefusedText(owner, result, u"The dropped text is too large to take.",
+                             u"The dropped text could not be read.");
 }

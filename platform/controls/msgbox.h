@@ -23,3 +23,5 @@ CString GetMessageBoxAppTitle();
 // was refused (too large, unreadable), with the program's title as caption;
 // an empty clipboard is not worth a message. True when a box was shown.
 bool ReportPasteFailure(HWND owner, ClipboardRead result);
+// The same for text another program dropped.
+bool ReportDropFailure(HWND owner, ClipboardRead result);

@@ -159,10 +159,12 @@ TEST_F(X11Xdnd, HostileSourcesCostBoundedTimeAndChangeNothing) {
         std::string bytes;
         unsigned long announced;
         long maxMs;   // the pieces without end cost the transfer of the limit, not a timeout
+        const char* told;
     } const cases[] = {
-        {"never answers the conversion", Serving::Silent, "x", 0, 5000},
-        {"announces 4 GiB", Serving::IncrOverLimit, "x", 0xFFFFFFFFul, 5000},
-        {"sends pieces without end", Serving::IncrEndless, std::string(64 * 1024, 'z'), 0, 20000},
+        {"never answers the conversion", Serving::Silent, "x", 0, 5000, "The dropped text could not be read."},
+        {"announces 4 GiB", Serving::IncrOverLimit, "x", 0xFFFFFFFFul, 5000, "The dropped text is too large to take."},
+        {"sends pieces without end", Serving::IncrEndless, std::string(64 * 1024, 'z'), 0, 20000,
+         "The dropped text is too large to take."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,11 +173,15 @@ TEST_F(X11Xdnd, HostileSourcesCostBoundedTimeAndChangeNothing) {
         offer.bytes = c.bytes;
         offer.serving = c.serving;
         offer.announced = c.announced;
+        MessageBoxAnswerer boxes;
         const auto start = std::chrono::steady_clock::now();
         const std::string answer = PeerDrops({Cell(2, 1)}, false, offer);
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(answer, "version=5 accepted=1 action=XdndActionMove requests=1 finished=1 success=0 done=");
+        // Told once the other program has its answer.
+        EXPECT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }));
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.told});
         EXPECT_LE(ms, c.maxMs);
         EXPECT_EQ(Text(2, 1), "kept");
         EXPECT_FALSE(m_grid.GetCellState(2, 1) & StateModified);
