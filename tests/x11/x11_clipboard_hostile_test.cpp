@@ -18,6 +18,22 @@ namespace {
 using Script = X11Peer::ClipboardOwnerScript;
 constexpr std::size_t kMiB = std::size_t(1) << 20;
 
+// The address checker keeps freed blocks in quarantine for a while, so the
+// buffers a growing text left behind still count at the peak there: the
+// bound doubles, and stays far below what an unbounded transfer takes
+// (hundreds of megabytes within the timeout).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kQuarantineFactor = 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kQuarantineFactor = 2;
+#else
+constexpr std::size_t kQuarantineFactor = 1;
+#endif
+#else
+constexpr std::size_t kQuarantineFactor = 1;
+#endif
+
 // A field of /proc/self/status in kB (VmRSS: now; VmHWM: the peak).
 long StatusKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -109,7 +125,8 @@ TEST_F(X11HostileClipboard, EveryTransferEndsAtTheLimitOrTheTimeoutWithItsMemory
             EXPECT_TRUE(text == u"unchanged") << text.size() << " characters came";
             // What a refused transfer may hold at its peak: the text so far
             // while its buffer grows, and one piece.
-            EXPECT_LT(grownKb, long((2 * limit + 16 * kMiB) / 1024)) << "peak growth " << grownKb << " kB";
+            EXPECT_LT(grownKb, long(kQuarantineFactor * (2 * limit + 16 * kMiB) / 1024))
+                << "peak growth " << grownKb << " kB";
         }
         NormalCopyStillPastes();
         m_peer->StopClipboardOwner();
@@ -152,7 +169,7 @@ TEST_F(X11HostileClipboard, RequestsThatNeverTakeTheirPiecesCostNoCopyEach) {
     ASSERT_TRUE(m_peer->StartClipboardRequestor(50));
     ASSERT_TRUE(PumpUntil([&] { return m_peer->RequestsAnswered(); }, 10000));
     const long grownKb = StatusKb("VmHWM") - before;
-    EXPECT_LT(grownKb, long(16 * kMiB / 1024)) << "a copy per request would be 200 MiB";
+    EXPECT_LT(grownKb, long(kQuarantineFactor * 16 * kMiB / 1024)) << "a copy per request would be 200 MiB";
     const std::string out = TempPath("hostile-requests-out.txt");
     const pid_t tool = SpawnTool("xclip -o -selection clipboard -t UTF8_STRING > " + out);
     int status = -1;
