@@ -32,7 +32,9 @@ void ExpectSame(const CCellSet& set, const Model& model, int rows, int cols) {
             ASSERT_EQ(set.count(MakeCellKey(r, c)), in ? 1u : 0u) << r << "," << c;
             auto it = set.find(MakeCellKey(r, c));
             ASSERT_EQ(it != set.end(), in) << r << "," << c;
-            if (in) EXPECT_EQ(it->second, CellCoord(r, c));
+            if (in) {
+                EXPECT_EQ(it->second, CellCoord(r, c));
+            }
         }
     CellBlock bounds;
     ASSERT_EQ(set.Bounds(&bounds), !model.empty());
@@ -167,7 +169,9 @@ TEST(CellSet, BoundsAndEntriesOfALargeBlockWithCellsTakenOut) {
         EXPECT_EQ(set.size(), c.block.Cells() - c.taken.size());
         CellBlock bounds;
         EXPECT_EQ(set.Bounds(&bounds), c.bounds.Cells() != 0);
-        if (c.bounds.Cells()) EXPECT_EQ(bounds, c.bounds);
+        if (c.bounds.Cells()) {
+            EXPECT_EQ(bounds, c.bounds);
+        }
         size_t walked = 0;
         for (const auto& entry : set) {
             EXPECT_TRUE(c.block.Contains(entry.second.row, entry.second.col));
