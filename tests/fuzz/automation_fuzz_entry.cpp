@@ -103,11 +103,12 @@ public:
             case 4: EndTurn(); break;
             case 5: traffic->watchFails = !traffic->watchFails; break;
         }
-        CheckTable();
+        CheckCounts();
     }
 
     void End() {
         EndTurn();
+        CheckCounts();
         table_.Clear();
         FuzzCheck(table_.Count() == 0 && traffic->liveObjects == 0 && LockCount() == 0 && traffic->watches.empty(),
                   "clearing leaves no object, lock or watch");
@@ -215,16 +216,24 @@ private:
         Reconnect(k);   // a name on the bus is never given again
     }
 
+    // Every object is checked as a turn ends, not after every step: that made
+    // a run quadratic in its objects. A call that wrongly changed an object is
+    // still caught within its turn.
     void EndTurn() {
+        CheckObjects();
         table_.ReleaseWaiting();
         std::erase_if(expected_, [](const auto& entry) { return entry.second.releasing; });
+        CheckObjects();
     }
 
-    void CheckTable() {
+    void CheckCounts() {
         FuzzCheck(table_.Count() == expected_.size(), "objects come only from creations and go only when released");
         FuzzCheck(traffic->liveObjects == long(expected_.size()) && LockCount() == long(expected_.size()),
                   "each object held locks the program once");
         FuzzCheck(traffic->watches.size() == expected_.size(), "each object held has one watch on its holder");
+    }
+
+    void CheckObjects() {
         for (const auto& [path, e] : expected_) {
             FuzzCheck(table_.HolderOf(path) == e.holder, "an object keeps its holder");
             FuzzCheck(table_.IsReleasing(path) == e.releasing, "an object goes only when released");
