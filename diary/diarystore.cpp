@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "diary/archive.h"
@@ -126,18 +128,35 @@ bool CDiaryStore::KeepOtherVersion(const std::string& path, DataFile& file) {
     return true;
 }
 
-CDiaryStore::Outcome CDiaryStore::WriteDataFile(const std::string& path, DataFile& file, const Producer& produce) {
-    if (file.holdSaves) return Outcome::Skipped;
-    Outcome outcome;
-    {
-        // The look at the file, the kept version and the rename form one step
-        // among the copies of the program. Messages wait until the lock is
-        // given back: a message box must not hold up the other copies' saves.
-        const fileio::DirectoryLock lock(fileio::DirectoryOf(path));
-        m_holdMessages = true;
-        outcome = ReplaceFile(path, file, produce);
-        m_holdMessages = false;
+CDiaryStore::Outcome CDiaryStore::WriteDataFile(const std::string& path, DataFile& file, const Producer& produce,
+                                                const std::function<void()>& meanwhile) {
+    if (file.holdSaves) {
+        if (meanwhile) meanwhile();
+        return Outcome::Skipped;
     }
+    Outcome outcome;
+    // The look at the file, the kept version and the rename form one step
+    // among the copies of the program. Messages wait until the lock is given
+    // back (and the other thread is done): a message box must not hold up the
+    // other copies' saves.
+    const auto replace = [&] {
+        const fileio::DirectoryLock lock(fileio::DirectoryOf(path));
+        outcome = ReplaceFile(path, file, produce);
+    };
+    m_holdMessages = true;
+    if (!meanwhile) {
+        replace();
+    } else {
+        std::thread writer;
+        try {
+            writer = std::thread(replace);
+        } catch (const std::system_error&) {
+            replace();   // no thread to be had: one after the other
+        }
+        meanwhile();
+        if (writer.joinable()) writer.join();
+    }
+    m_holdMessages = false;
     for (const std::string& text : std::exchange(m_heldMessages, {})) Tell(text);
     if (outcome == Outcome::Done) {
         struct stat st;
@@ -257,13 +276,19 @@ CDiaryStore::Outcome CDiaryStore::LoadDiary(CDiaryRecordList& records) {
 }
 
 CDiaryStore::Outcome CDiaryStore::SaveDiary(const CDiaryRecordList& records) {
-    return WriteDataFile(DiaryPath(), m_diary, [&](fileio::AtomicFile& file) {
+    return SaveDiaryWhile(records, nullptr);
+}
+
+CDiaryStore::Outcome CDiaryStore::SaveDiaryWhile(const CDiaryRecordList& records,
+                                                 const std::function<void()>& meanwhile) {
+    const auto produce = [&](fileio::AtomicFile& file) {
         // Written through a buffer: a big diary is never in memory twice.
         fileio::Result written;
         CArchive ar([&](std::string_view bytes) { return (written = file.Write(bytes)).ok(); });
         if (EncodeDiary(records, ar) || !written.ok()) return written;
         return fileio::Result{fileio::Status::IoFailed, EOVERFLOW, "a text too long for the diary file"};
-    });
+    };
+    return WriteDataFile(DiaryPath(), m_diary, produce, meanwhile);
 }
 
 StateColours CDiaryStore::ViewColours() const {

@@ -56,6 +56,10 @@ public:
 
     Outcome LoadDiary(CDiaryRecordList& records);
     Outcome SaveDiary(const CDiaryRecordList& records);
+    // SaveDiary on a second thread while `meanwhile` runs on this one; returns
+    // when both are done. The list must not change meanwhile; messages about
+    // the save are told afterwards, on this thread.
+    Outcome SaveDiaryWhile(const CDiaryRecordList& records, const std::function<void()>& meanwhile);
     Outcome LoadColours();
     Outcome SaveColours();
 
@@ -96,7 +100,9 @@ private:
     void HoldBack(DataFile& file, const std::string& path, const std::string& why);
     // Writes the bytes `produce` gives through a crash-safe replacement of `path`.
     using Producer = std::function<fileio::Result(fileio::AtomicFile& file)>;
-    Outcome WriteDataFile(const std::string& path, DataFile& file, const Producer& produce);
+    // `meanwhile`, when given, runs on this thread while another writes.
+    Outcome WriteDataFile(const std::string& path, DataFile& file, const Producer& produce,
+                          const std::function<void()>& meanwhile = nullptr);
     Outcome ReplaceFile(const std::string& path, DataFile& file, const Producer& produce);
     // Keeps the version another copy saved; false when it changed and could not be kept.
     bool KeepOtherVersion(const std::string& path, DataFile& file);

@@ -8,7 +8,7 @@
 //            (SetColor x4 -> ColourRows) -> LoadDiary -> RebuildRows
 //            -> m_bLayoutReady -> LayoutControls
 //   change:  OnNew / OnModify / OnDelete -> RebuildRows (remove rows, AddRecordRow
-//            newest first) -> SaveDiary -> ColourRows (colours, fit, clamp)
+//            newest first, ColourRows: colours, fit, clamp) alongside SaveDiary
 //   view:    OnShowAll -> ShowAllRows; OnSelect -> filter -> AddRecordRow ... -> ColourRows
 //   picker:  SetColor -> ColourRows
 //   end:     Close / close box -> CanClose -> EndDialog; WM_DESTROY -> SaveColours
@@ -62,6 +62,8 @@ public:
     // m_columnNames, or -1 for a header that names none).
     std::vector<int> ColumnRoles();
     void AddRecordRow(int i, const std::vector<int>& roles);
+    // Removes every record row, leaving the header row and the empty last row.
+    void RemoveRecordRows();
     void RebuildRows() override;
     void ShowAllRows();
     // The records the stored filter matches, oldest first (Select).
@@ -123,12 +125,22 @@ public:
 private:
     void SetUpGrid();
     void ConfigureGrid();
-    // Removes every record row, leaving the header row and the empty last row.
-    void RemoveRecordRows();
     // Fills the grid with the records for which `take` holds, in the order given.
     template <class Order, class Take>
     void RefillRows(Order order, Take take);
-    void FitAndClamp();
+    // Fits rows one at a time and the columns to all of them at the end,
+    // clamped to the diary's limits.
+    class RowFitter {
+    public:
+        explicit RowFitter(CDiaryGrid& grid);
+        void Row(int r);
+        void Finish();
+
+    private:
+        CDiaryGrid& m_grid;
+        CDC* m_dc;
+        std::vector<int> m_widths;
+    };
     // The record a row designates through its "Record No." cell: 1..N, or 0.
     int RecordNumberOfRow(int row, int column);
     // Which of the four states a record's state names (0 on Schedule ... 3

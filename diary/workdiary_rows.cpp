@@ -28,12 +28,13 @@ long long ReadDecimal(const CString& text) {
 // Asks for a row's texts a little before a pass along the rows reads them:
 // at diary scale the texts lie far beyond the processor's caches.
 void PrefetchRow(const CGridCtrl& grid, int row) {
-    if (row >= grid.GetRowCount()) return;
+    if (row < 0 || row >= grid.GetRowCount()) return;
     for (int c = 0; c < grid.GetColumnCount(); ++c)
         if (const CCellData* cell = grid.CellAt(row, c)) cell->text.Prefetch();
 }
 
 constexpr int kPrefetchAhead = 4;
+constexpr size_t kStatesAhead = 8;
 
 }  // namespace
 
@@ -121,11 +122,16 @@ int OldestFirst(int k, int) { return k; }
 bool Every(const CDiaryRecordDlg&) { return true; }
 }  // namespace
 
+// The file is written on a second thread while the rows are refilled and
+// coloured here: the save only reads the list, which nothing changes
+// meanwhile, and at diary scale its encoding and disk flush take as long as
+// the grid's work. It returns once both are done, the file on disk.
 void CWorkDiary::RebuildRows() {
     if (!m_pGrid) return;
-    RefillRows(NewestFirst, Every);
-    SaveDiary();
-    ColourRows();
+    m_store.SaveDiaryWhile(m_records, [this] {
+        RefillRows(NewestFirst, Every);
+        ColourRows();
+    });
 }
 
 void CWorkDiary::ShowAllRows() {
@@ -166,23 +172,33 @@ void CWorkDiary::ColourRows() {
     colours[kStateCount] = RGB(255, 255, 255);
     std::vector<unsigned char> stateOf(m_records.size());
     for (size_t i = 0; i < m_records.size(); ++i) {
+        // Each state's characters lie apart from its record: asked for a few
+        // records ahead, their fetches overlap instead of following each other.
+        if (i + kStatesAhead < m_records.size()) __builtin_prefetch(m_records[i + kStatesAhead].m_strState.data());
         const int s = StateIndexOf(m_records[i].m_strState);
         stateOf[i] = static_cast<unsigned char>(s < 0 ? kStateCount : s);
     }
-    for (int r = 1; r <= rows - 2; ++r) {
+    // Colouring and fitting share one pass along the rows: at diary scale the
+    // cells lie far beyond the processor's caches, and a row coloured is
+    // measured while its cells are still at hand. A cell's size does not
+    // depend on its colours or alignment, so this fits as a pass of its own would.
+    RowFitter fit(g);
+    for (int r = 0; r < rows; ++r) {
         PrefetchRow(g, r + kPrefetchAhead);
-        const int n = RecordNumberOfRow(r, k);
-        if (n == 0) continue;
-        const COLORREF back = colours[stateOf[size_t(n - 1)]];
-        const COLORREF text = ContrastColor(back);
-        for (int c = 0; c < columns; ++c) {
-            g.SetCellFormat(r, c, DT_CENTER);
-            g.SetCellBackColor(r, c, back);
-            g.SetCellTextColor(r, c, text);
+        if (r == rows - 1) {
+            for (int c = 0; c < columns; ++c) g.SetCellBackColor(r, c, RGB(255, 255, 255));
+        } else if (const int n = r >= 1 ? RecordNumberOfRow(r, k) : 0; n != 0) {
+            const COLORREF back = colours[stateOf[size_t(n - 1)]];
+            const COLORREF text = ContrastColor(back);
+            for (int c = 0; c < columns; ++c) {
+                g.SetCellFormat(r, c, DT_CENTER);
+                g.SetCellBackColor(r, c, back);
+                g.SetCellTextColor(r, c, text);
+            }
         }
+        fit.Row(r);
     }
-    for (int c = 0; c < columns; ++c) g.SetCellBackColor(rows - 1, c, RGB(255, 255, 255));
-    FitAndClamp();
+    fit.Finish();
     if (g.GetSafeHwnd()) g.Invalidate(TRUE);
 }
 
@@ -191,26 +207,27 @@ void CWorkDiary::ColourRows() {
 // what the clamp makes irrelevant: a cell is measured only while its row is
 // below 16 pixels or its column below 230. At diary scale that leaves the
 // short columns, measured in full, and the long ones until they reach 230.
-void CWorkDiary::FitAndClamp() {
-    CDiaryGrid& g = *m_pGrid;
-    CDC* dc = g.GetSafeHwnd() ? g.GetDC() : nullptr;
-    if (!dc) return;   // the grid's fitting does nothing without a context either
-    const int rows = g.GetRowCount(), columns = g.GetColumnCount();
-    // One pass along the rows, as the cells lie in memory; each measurement
-    // serves the row and the column alike.
-    std::vector<int> widths(size_t(columns), 0);
-    for (int r = 0; r < rows; ++r) {
-        PrefetchRow(g, r + kPrefetchAhead);
-        int height = 0;
-        for (int c = 0; c < columns; ++c) {
-            if (height >= kMaxRowHeight && widths[size_t(c)] >= kMaxColumnWidth) continue;
-            const CSize size = g.MeasureCell(r, c, dc);
-            height = std::max(height, int(size.cy));
-            widths[size_t(c)] = std::max(widths[size_t(c)], int(size.cx));
-        }
-        g.SetRowPixels(r, std::min(height, kMaxRowHeight));
+// Each measurement serves the row and the column alike.
+CWorkDiary::RowFitter::RowFitter(CDiaryGrid& grid)
+    : m_grid(grid), m_dc(grid.GetSafeHwnd() ? grid.GetDC() : nullptr), m_widths(size_t(grid.GetColumnCount()), 0) {}
+
+void CWorkDiary::RowFitter::Row(int r) {
+    if (!m_dc) return;   // the grid's fitting does nothing without a context either
+    int height = 0;
+    for (int c = 0; c < int(m_widths.size()); ++c) {
+        if (height >= kMaxRowHeight && m_widths[size_t(c)] >= kMaxColumnWidth) continue;
+        const CSize size = m_grid.MeasureCell(r, c, m_dc);
+        height = std::max(height, int(size.cy));
+        m_widths[size_t(c)] = std::max(m_widths[size_t(c)], int(size.cx));
     }
-    for (int c = 0; c < columns; ++c) g.SetColumnPixels(c, std::min(widths[size_t(c)], kMaxColumnWidth));
-    g.ReleaseDC(dc);
-    g.UpdateScrollBars();
+    m_grid.SetRowPixels(r, std::min(height, kMaxRowHeight));
+}
+
+void CWorkDiary::RowFitter::Finish() {
+    if (!m_dc) return;
+    for (int c = 0; c < int(m_widths.size()); ++c)
+        m_grid.SetColumnPixels(c, std::min(m_widths[size_t(c)], kMaxColumnWidth));
+    m_grid.ReleaseDC(m_dc);
+    m_dc = nullptr;
+    m_grid.UpdateScrollBars();
 }

@@ -96,7 +96,7 @@ void BM_Part_RemoveRows(benchmark::State& state) {
     CGridCtrl& g = *w.diary.Grid();
     for (auto _ : state) {
         g.redrawEnabled = FALSE;   // as a rebuild removes them
-        for (int n = g.GetRowCount() - 2; n > 0; --n) g.RemoveRow(1);
+        w.diary.RemoveRecordRows();
         g.redrawEnabled = TRUE;
         state.PauseTiming();
         w.diary.RebuildRows();
@@ -109,7 +109,7 @@ void BM_Part_AddRowsNewestFirst(benchmark::State& state) {
     CGridCtrl& g = *w.diary.Grid();
     for (auto _ : state) {
         state.PauseTiming();
-        for (int n = g.GetRowCount() - 2; n > 0; --n) g.RemoveRow(1);
+        w.diary.RemoveRecordRows();
         state.ResumeTiming();
         g.redrawEnabled = FALSE;   // as a rebuild adds them
         const std::vector<int> roles = w.diary.ColumnRoles();

@@ -272,6 +272,54 @@ TEST_F(FaultInjection, NoNewFileInAReadOnlyFolderIsToldOnceAndTheChangeSavedLate
     EXPECT_EQ(view.messages.size(), 2u);
 }
 
+TEST_F(FaultInjection, ASaveAlongsideOtherWorkIsDoneWhenItReturnsAndToldOnThisThread) {
+    // The window refills its rows while the file is written on another thread.
+    static std::thread::id writer;
+    static bool failCreate = false;
+    static fileio::SysCalls watched = Real();
+    watched.open = [](const char* p, int f, mode_t m) -> int {
+        if (f & O_CREAT) {
+            writer = std::this_thread::get_id();
+            if (failCreate) return errno = EACCES, -1;
+        }
+        return Real().open(p, f, m);
+    };
+    m_store->SetSysCalls(watched);
+    const std::thread::id self = std::this_thread::get_id();
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "the save fails" : "the save succeeds");
+        failCreate = fail;
+        writer = {};
+        std::thread::id worker;
+        size_t toldDuringWork = 0;
+        const CDiaryRecordList list = ListOf(fail ? 4 : 3, u'w');
+        const Outcome outcome = m_store->SaveDiaryWhile(list, [&] {
+            worker = std::this_thread::get_id();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));   // the writer is done by now
+            toldDuringWork = m_view.messages.size();
+        });
+        EXPECT_EQ(worker, self);
+        EXPECT_NE(writer, self);
+        EXPECT_NE(writer, std::thread::id());
+        EXPECT_EQ(toldDuringWork, 0u);
+        EXPECT_EQ(outcome, fail ? Outcome::Failed : Outcome::Done);
+        EXPECT_EQ(ReadAll(Path("Diary.tmp")), Encoded(ListOf(3, u'w')));
+        EXPECT_EQ(m_view.messages.size(), fail ? 1u : 0u);
+    }
+}
+
+TEST_F(FaultInjection, SavesHeldBackStillLetTheOtherWorkRun) {
+    static fileio::SysCalls noStat = Real();
+    noStat.stat = [](const char*, struct stat*) -> int { return errno = EIO, -1; };
+    m_store->SetSysCalls(noStat);
+    EXPECT_EQ(m_store->LoadDiary(m_view.records), Outcome::Failed);
+    ASSERT_TRUE(m_store->SavesHeldBack());
+    bool ran = false;
+    EXPECT_EQ(m_store->SaveDiaryWhile(ListOf(2, u'h'), [&] { ran = true; }), Outcome::Skipped);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(fileio::Exists(Path("Diary.tmp")));
+}
+
 TEST_F(FaultInjection, AFailedDirectorySyncSaysTheNewFileIsInPlace) {
     static fileio::SysCalls noDirSync = Real();
     noDirSync.fsync = [](int fd) -> int {
