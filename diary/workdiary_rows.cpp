@@ -209,7 +209,7 @@ void CWorkDiary::ColourRows() {
 // short columns, measured in full, and the long ones until they reach 230.
 // Each measurement serves the row and the column alike.
 CWorkDiary::RowFitter::RowFitter(CDiaryGrid& grid)
-    : m_grid(grid), m_dc(grid.GetSafeHwnd() ? grid.GetDC() : nullptr), m_widths(size_t(grid.GetColumnCount()), 0) {}
+    : m_grid(grid), m_dc(grid.MeasuringDC()), m_widths(size_t(grid.GetColumnCount()), 0) {}
 
 void CWorkDiary::RowFitter::Row(int r) {
     if (!m_dc) return;   // the grid's fitting does nothing without a context either
@@ -227,7 +227,6 @@ void CWorkDiary::RowFitter::Finish() {
     if (!m_dc) return;
     for (int c = 0; c < int(m_widths.size()); ++c)
         m_grid.SetColumnPixels(c, std::min(m_widths[size_t(c)], kMaxColumnWidth));
-    m_grid.ReleaseDC(m_dc);
     m_dc = nullptr;
     m_grid.UpdateScrollBars();
 }

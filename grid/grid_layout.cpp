@@ -208,7 +208,7 @@ CSize CGridCtrl::MeasureCell(int row, int column, CDC* dc) {
     CFont* font = cell ? m_fonts.Get(cell->font, fixed) : m_fonts.Get(logFont, fixed);
     CFont* old = font && dc->GetCurrentFont() != font ? dc->SelectObject(font) : nullptr;
     const CSize extent = dc->GetTextExtent(text);
-    if (old) dc->SelectObject(old);
+    if (old && dc != &m_measureDC) dc->SelectObject(old);
     CSize size(extent.cx + 4 * cellMargin, extent.cy + 2 * cellMargin);
     if (hasImage) {
         size.cx += imageCx;

@@ -1,6 +1,7 @@
 // Focus, selection and the notifications the grid sends its owner.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "grid/gridctrl.h"
@@ -57,13 +58,21 @@ void CGridCtrl::SelectRange(int minRow, int minColumn, int maxRow, int maxColumn
     CDC* dc = redrawNow && GetSafeHwnd() ? GetDC() : nullptr;
     // Invalidating cell by cell stops once more cells changed than the view
     // holds: one invalidation of the window then covers them all, so
-    // selecting every row of a long grid costs no geometry per cell.
-    const CellBlock view = redrawNow ? CellBlock{} : VisibleBlock();
-    const size_t inView = redrawNow ? 0 : size_t(view.maxRow - view.minRow + 1) * size_t(view.maxCol - view.minCol + 1);
+    // selecting every row of a long grid costs no geometry per cell. The view
+    // is found only when a cell needs redrawing: clearing an empty selection
+    // (every row added or removed does) needs no geometry at all.
+    std::optional<size_t> inView;
     size_t invalidated = 0;
     auto redraw = [&](int r, int c) {
-        if (redrawNow) RepaintCell(r, c, dc);
-        else if (invalidated++ < inView) InvalidateCell(CellCoord(r, c));
+        if (redrawNow) {
+            RepaintCell(r, c, dc);
+            return;
+        }
+        if (!inView) {
+            const CellBlock view = VisibleBlock();
+            inView = size_t(view.maxRow - view.minRow + 1) * size_t(view.maxCol - view.minCol + 1);
+        }
+        if (invalidated++ < *inView) InvalidateCell(CellCoord(r, c));
     };
 
     // The cells' bits change here and the sets change as wholes: what a
@@ -111,7 +120,7 @@ void CGridCtrl::SelectRange(int minRow, int minColumn, int maxRow, int maxColumn
         for (const CellCoord& cell : gone) selectedCells.erase(cell);
     }
     if (dc) ReleaseDC(dc);
-    if (invalidated > inView && GetSafeHwnd()) Invalidate(TRUE);
+    if (inView && invalidated > *inView && GetSafeHwnd()) Invalidate(TRUE);
 }
 
 void CGridCtrl::SelectEveryCell() {

@@ -260,6 +260,12 @@ public:
     virtual void ClickFixedColumn(CellCoord cell);
     virtual void ClickFixedRow(CellCoord cell);
     virtual CSize MeasureCell(int row, int column, CDC* dc);
+    // A memory context for measuring, kept with the last font it measured
+    // with selected (null without a window): AddRow measures each new
+    // heading and a fit measures every cell, and a fresh window context per
+    // row, or a font selected and put back per cell, cost more than the
+    // measuring itself.
+    CDC* MeasuringDC();
     virtual void CommitCellEdit(int row, int column, const CString& text);
     virtual void EditCell(int row, int column, UINT firstChar);
     virtual CGridInPlaceEdit* CreateCellEditor(const CRect& rect, DWORD style, UINT id, int row,
@@ -419,10 +425,6 @@ private:
     // Gives the window the font of logFont (what PreSubclassWindow does).
     void ApplyLogFont();
 
-    // A memory context for measuring headings, kept with its font selected:
-    // AddRow measures each new heading, and a fresh window context per row
-    // cost more than the rest of appending it.
-    CDC* MeasuringDC();
     // Starts fetching a row's texts before a pass along the rows reaches it.
     void PrefetchRowTexts(int row) const;
 
