@@ -47,9 +47,6 @@ Lead LeadingUnits(const CString& text, std::uint64_t flip) {
     return Lead{pack(0), pack(4)};
 }
 
-// Rows whose texts are fetched together before they are read.
-constexpr int kFetchBatch = 32;
-
 struct SortKey {
     Lead lead;
     int offset;   // of the row from the start of the range
@@ -96,11 +93,9 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     // Descending is ascending on the complemented lead, which keeps rows of
     // equal lead in their order as well.
     const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
-    for (int first = 0; first < n; first += kFetchBatch) {
-        const int count = std::min(kFetchBatch, n - first);
-        PrefetchColumnTexts(column, low + first, count);
-        for (int i = first; i < first + count; ++i)
-            keys[i] = SortKey{LeadingUnits(GetCellText(low + i, column), flip), i};
+    for (int i = -kLeadIn; i < n; ++i) {
+        PrefetchColumnAhead(column, low + i, low, low + n);
+        if (i >= 0) keys[size_t(i)] = SortKey{LeadingUnits(GetCellText(low + i, column), flip), i};
     }
     RadixSortByLead(keys);
     // Runs of equal lead are ordered by their whole texts, stably both ways.
