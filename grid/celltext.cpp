@@ -21,7 +21,6 @@ void CCellText::release() {
     if (!m_bits) return;
     Release(block(), BlockBytes(length(), wide()));
     m_bits = 0;
-    m_head = 0;
 }
 
 void CCellText::assign(std::u16string_view text) {
@@ -47,17 +46,16 @@ void CCellText::assign(std::u16string_view text) {
         throw std::bad_alloc();
     }
     m_bits = address | (uintptr_t(std::min(n, kLongText)) << kLengthShift) | (isWide ? 1u : 0u);
-    if (!isWide)
-        for (size_t i = 0; i < std::min<size_t>(n, 8); ++i) m_head |= uint64_t(p[i]) << (8 * i);
 }
 
 void CCellText::LeadingUnits(char16_t (&units)[8]) const {
-    if (!wide()) {
-        for (size_t i = 0; i < 8; ++i) units[i] = char16_t((m_head >> (8 * i)) & 0xFF);
-        return;
-    }
     const size_t n = std::min<size_t>(length(), 8);
-    std::memcpy(units, block() + sizeof(uint32_t), n * 2);
+    if (n) {
+        const unsigned char* p = block() + sizeof(uint32_t);
+        if (wide()) std::memcpy(units, p, n * 2);
+        else
+            for (size_t i = 0; i < n; ++i) units[i] = p[i];
+    }
     std::fill(units + n, units + 8, u'\0');
 }
 

@@ -1,9 +1,7 @@
 // CCellText: a cell's text, stored compactly. A grid of diary records holds
 // close to a million texts, nearly all of them plain Latin-1, so a text keeps
 // one byte per character when it can and two otherwise, behind one pointer
-// (null for the empty text). Readers always get UTF-16. A Latin-1 text also
-// keeps its first eight characters beside the pointer: sorting a column
-// orders by them, and reading them must not cost a trip to the block.
+// (null for the empty text). Readers always get UTF-16.
 #pragma once
 
 #include <cstdint>
@@ -42,19 +40,14 @@ public:
     void assign(std::u16string_view text);
     void clear() { release(); }
     // Exchanges two texts without copying their characters.
-    void swap(CCellText& o) noexcept {
-        std::swap(m_bits, o.m_bits);
-        std::swap(m_head, o.m_head);
-    }
+    void swap(CCellText& o) noexcept { std::swap(m_bits, o.m_bits); }
     bool equals(std::u16string_view text) const;
     // Bytes of the shared text arena not holding a text (see
     // CCellData::PoolFreeBytes).
     static size_t ArenaFreeBytes();
-    // The first eight code units, zeros past the end. A Latin-1 text gives
-    // them without reading its block.
+    // The first eight code units, zeros past the end, without building the
+    // whole text (sorting reads them for every row).
     void LeadingUnits(char16_t (&units)[8]) const;
-    // Whether LeadingUnits reads the block: whether Prefetch helps it.
-    bool LeadNeedsBlock() const { return wide(); }
     // Asks the processor to fetch the characters (walks down a column).
     void Prefetch() const {
         if (m_bits) __builtin_prefetch(block());
@@ -79,7 +72,4 @@ private:
 
     // The block: [uint32: length << 1 | wide][characters, 1 or 2 bytes each]
     uintptr_t m_bits = 0;
-    // A Latin-1 text's first eight characters, one byte each, the first in
-    // the lowest byte; zero bytes past the end and for a wide text.
-    uint64_t m_head = 0;
 };

@@ -96,7 +96,7 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     // equal lead in their order as well.
     const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
     for (int i = -kLeadIn; i < n; ++i) {
-        PrefetchColumnAhead(column, low + i, low, low + n, true);
+        PrefetchColumnAhead(column, low + i, low, low + n);
         if (i >= 0) keys[size_t(i)] = SortKey{LeadOf(CellAt(low + i, column), flip), i};
     }
     RadixSortByLead(keys);

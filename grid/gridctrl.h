@@ -406,8 +406,7 @@ private:
     void PrefetchRowsBelow(int row) const;
     // Starts fetching what a pass down `column` over rows [first, end) reads
     // some rows after `row`; called at each row, from first - kLeadIn on.
-    // `leadOnly`: the pass reads only what CCellText::LeadingUnits reads.
-    void PrefetchColumnAhead(int column, int row, int first, int end, bool leadOnly = false) const;
+    void PrefetchColumnAhead(int column, int row, int first, int end) const;
     static constexpr int kFetchAhead = 8;
     static constexpr int kLeadIn = 3 * kFetchAhead;
     void DestroyCell(CCellData* cell, int row, int column);

@@ -72,8 +72,8 @@ TEST(SizeList, MatchesPlainSumsThroughRandomEdits) {
     EXPECT_EQ(list.lowerBoundPrefix(5, 0, 0), 0);
 }
 
-// The sort reads the first eight units of a Latin-1 text from beside its
-// pointer: they must match the text through every change.
+// The sort reads the first eight units straight from the stored text: they
+// must match the text through every change.
 void ExpectLeadingUnits(const CCellText& t, const CString& s) {
     char16_t units[8];
     std::fill(std::begin(units), std::end(units), u'?');
