@@ -19,24 +19,11 @@ void* AllocateBigBlock();
 // accounting).
 size_t BigBlockBytes();
 
-// Small pieces (texts, row arrays): up to 512 bytes from the shared arena,
+// Small pieces (texts, rows): up to 512 bytes from the shared arena,
 // larger ones from the heap. `bytes` must be the same at both calls.
 void* Allocate(size_t bytes);
 void Release(void* p, size_t bytes);
 // Bytes of the arena's blocks not holding a piece.
 size_t SmallFreeBytes();
-
-// The arena for standard containers (a row's cell pointers).
-template <class T>
-struct SmallAllocator {
-    using value_type = T;
-    SmallAllocator() = default;
-    template <class U>
-    SmallAllocator(const SmallAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) { Release(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const SmallAllocator<U>&) const { return true; }
-};
 
 }  // namespace gridmem

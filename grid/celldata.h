@@ -2,9 +2,7 @@
 // cells, and the row of cells.
 #pragma once
 
-#include <vector>
-
-#include "grid/bigblocks.h"
+#include "grid/cellrow.h"
 #include "grid/celltext.h"
 #include "platform/base/types.h"
 #include "platform/gfx/gdiobj.h"
@@ -76,15 +74,4 @@ public:
     UINT measureCheck = 0;
     UINT measuredSize = 0;
     void ForgetMeasure() { measureCheck = 0; }
-};
-
-// One row: a pointer per column (null pointers are skipped). The row and its
-// pointers come from the arena its texts use, so a pass along the rows finds
-// them in few pages, next to the texts they were made with.
-class CCellRow : public std::vector<CCellData*, gridmem::SmallAllocator<CCellData*>> {
-public:
-    using std::vector<CCellData*, gridmem::SmallAllocator<CCellData*>>::vector;
-
-    static void* operator new(std::size_t size) { return gridmem::Allocate(size); }
-    static void operator delete(void* p, std::size_t size) { gridmem::Release(p, size); }
 };

@@ -48,6 +48,17 @@ void CCellText::assign(std::u16string_view text) {
     m_bits = address | (uintptr_t(std::min(n, kLongText)) << kLengthShift) | (isWide ? 1u : 0u);
 }
 
+void CCellText::LeadingUnits(char16_t (&units)[8]) const {
+    const size_t n = std::min<size_t>(length(), 8);
+    if (n) {
+        const unsigned char* p = block() + sizeof(uint32_t);
+        if (wide()) std::memcpy(units, p, n * 2);
+        else
+            for (size_t i = 0; i < n; ++i) units[i] = p[i];
+    }
+    std::fill(units + n, units + 8, u'\0');
+}
+
 CString CCellText::str() const {
     if (!m_bits) return {};
     const size_t n = length();

@@ -45,6 +45,9 @@ public:
     // Bytes of the shared text arena not holding a text (see
     // CCellData::PoolFreeBytes).
     static size_t ArenaFreeBytes();
+    // The first eight code units, zeros past the end, without building the
+    // whole text (sorting reads them for every row).
+    void LeadingUnits(char16_t (&units)[8]) const;
     // Asks the processor to fetch the characters (walks down a column).
     void Prefetch() const {
         if (m_bits) __builtin_prefetch(block());

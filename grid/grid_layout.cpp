@@ -258,12 +258,10 @@ BOOL CGridCtrl::FitColumn(int column) {
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     if (!dc) return FALSE;
     int width = 0;
-    // Down a column the texts lie far apart; fetch a few rows ahead.
-    constexpr int kAhead = 8;
-    for (int r = 0; r < rowCount; ++r) {
-        if (r + kAhead < rowCount)
-            if (const CCellData* next = CellAt(r + kAhead, column)) next->text.Prefetch();
-        width = std::max(width, int(MeasureCell(r, column, dc).cx));
+    // Down a column the texts lie far apart; fetch rows ahead.
+    for (int r = -kLeadIn; r < rowCount; ++r) {
+        PrefetchColumnAhead(column, r, 0, rowCount);
+        if (r >= 0) width = std::max(width, int(MeasureCell(r, column, dc).cx));
     }
     SetColumnPixels(column, width);
     ReleaseDC(dc);

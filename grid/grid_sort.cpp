@@ -38,17 +38,16 @@ struct Lead {
     bool operator==(const Lead&) const = default;
 };
 
-Lead LeadingUnits(const CString& text, std::uint64_t flip) {
+Lead LeadOf(const CCellData* cell, std::uint64_t flip) {
+    char16_t units[8] = {};
+    if (cell) cell->text.LeadingUnits(units);
     auto pack = [&](size_t from) {
         std::uint64_t bits = 0;
-        for (size_t i = from; i < from + 4; ++i) bits = (bits << 16) | (i < text.size() ? text[i] : 0);
+        for (size_t i = from; i < from + 4; ++i) bits = (bits << 16) | units[i];
         return bits ^ flip;
     };
     return Lead{pack(0), pack(4)};
 }
-
-// Rows whose texts are fetched together before they are read.
-constexpr int kFetchBatch = 32;
 
 struct SortKey {
     Lead lead;
@@ -96,11 +95,9 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     // Descending is ascending on the complemented lead, which keeps rows of
     // equal lead in their order as well.
     const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
-    for (int first = 0; first < n; first += kFetchBatch) {
-        const int count = std::min(kFetchBatch, n - first);
-        PrefetchColumnTexts(column, low + first, count);
-        for (int i = first; i < first + count; ++i)
-            keys[i] = SortKey{LeadingUnits(GetCellText(low + i, column), flip), i};
+    for (int i = -kLeadIn; i < n; ++i) {
+        PrefetchColumnAhead(column, low + i, low, low + n);
+        if (i >= 0) keys[size_t(i)] = SortKey{LeadOf(CellAt(low + i, column), flip), i};
     }
     RadixSortByLead(keys);
     // Runs of equal lead are ordered by their whole texts, stably both ways.

@@ -105,13 +105,12 @@ void CGridCtrl::DestroyCell(CCellData* cell, int row, int column) {
 }
 
 // The diary removes the same row again and again, and each row is a chain of
-// pointers (row, its cell list, the cells, their texts). Fetching each link a
-// step ahead for the rows that will move up into this one lets the chains of
-// coming removals load while this one runs.
+// pointers (row, its cells, their texts). Fetching each link a step ahead for
+// the rows that will move up into this one lets the chains of coming
+// removals load while this one runs.
 void CGridCtrl::PrefetchRowsBelow(int row) const {
     const int n = int(rows.size());
-    if (row + 4 < n) __builtin_prefetch(rows[row + 4]);
-    if (row + 3 < n && rows[row + 3]) __builtin_prefetch(rows[row + 3]->data());
+    if (row + 3 < n) __builtin_prefetch(rows[row + 3]);
     if (row + 2 < n && rows[row + 2])
         for (const CCellData* cell : *rows[row + 2]) __builtin_prefetch(cell);
     if (row + 1 < n && rows[row + 1])
@@ -119,21 +118,18 @@ void CGridCtrl::PrefetchRowsBelow(int row) const {
             if (cell) cell->text.Prefetch();
 }
 
-// A text hangs at the end of a chain (the row, its cell list, the cell, the
-// text), and at diary scale each link is a trip to memory. Each link is
-// asked for for all the rows at once, then the next: the trips of many rows
-// overlap instead of each row waiting for its own.
-void CGridCtrl::PrefetchColumnTexts(int column, int first, int count) const {
-    if (first < 0 || count <= 0 || first + count > int(rows.size()) || column < 0) return;
-    for (int r = first; r < first + count; ++r) __builtin_prefetch(rows[r]);
-    for (int r = first; r < first + count; ++r)
-        if (const CCellRow* row = rows[r]; row && column < int(row->size())) __builtin_prefetch(row->data() + column);
-    for (int r = first; r < first + count; ++r)
-        if (const CCellRow* row = rows[r]; row && column < int(row->size()) && (*row)[column])
-            __builtin_prefetch((*row)[column]);
-    for (int r = first; r < first + count; ++r)
-        if (const CCellRow* row = rows[r]; row && column < int(row->size()) && (*row)[column])
-            (*row)[column]->text.Prefetch();
+// A text hangs at the end of a chain (the row, the cell, the text), and at
+// diary scale each link is a trip to memory. A pass down a column asks, at
+// each row, for one link of each of three rows further on: the row object
+// far ahead, the cell of a row whose object was asked for a while ago, the
+// text of a row whose cell was. No link is read before it has had time to
+// arrive, and the trips of many rows overlap.
+void CGridCtrl::PrefetchColumnAhead(int column, int row, int first, int end) const {
+    constexpr int kAhead = kFetchAhead;
+    auto cellAt = [&](int r) { return r >= first && r < end ? CellInRow(rows[size_t(r)], column) : nullptr; };
+    if (const int r = row + 3 * kAhead; r >= first && r < end) __builtin_prefetch(rows[size_t(r)]);
+    if (const CCellData* cell = cellAt(row + 2 * kAhead)) __builtin_prefetch(cell);
+    if (const CCellData* cell = cellAt(row + kAhead)) cell->text.Prefetch();
 }
 
 void CGridCtrl::DestroyRow(CCellRow* row, int rowIndex) {

@@ -410,8 +410,11 @@ private:
     }
     void DestroyRow(CCellRow* row, int rowIndex);
     void PrefetchRowsBelow(int row) const;
-    // Starts fetching the texts of `column` in rows [first, first + count).
-    void PrefetchColumnTexts(int column, int first, int count) const;
+    // Starts fetching what a pass down `column` over rows [first, end) reads
+    // some rows after `row`; called at each row, from first - kLeadIn on.
+    void PrefetchColumnAhead(int column, int row, int first, int end) const;
+    static constexpr int kFetchAhead = 8;
+    static constexpr int kLeadIn = 3 * kFetchAhead;
     void DestroyCell(CCellData* cell, int row, int column);
     void RepaintHeadings(CellCoord cell, bool rowChanged, bool columnChanged);
     // Rows (or columns) from `at` moved by `delta` (delta < 0: -delta of them

@@ -2,7 +2,9 @@
 #include "grid/celltext.h"
 #include "grid/grid_sizes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <numeric>
 #include <random>
 
@@ -70,6 +72,15 @@ TEST(SizeList, MatchesPlainSumsThroughRandomEdits) {
     EXPECT_EQ(list.lowerBoundPrefix(5, 0, 0), 0);
 }
 
+// The sort reads the first eight units straight from the stored text: they
+// must match the text through every change.
+void ExpectLeadingUnits(const CCellText& t, const CString& s) {
+    char16_t units[8];
+    std::fill(std::begin(units), std::end(units), u'?');
+    t.LeadingUnits(units);
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(units[i], i < s.size() ? s[i] : u'\0') << i;
+}
+
 TEST(CellText, KeepsEveryCharacterInBothWidths) {
     const CString cases[] = {u"", u"A", u"plain latin text", u"caf\u00e9 \u00ff", u"\u20ac wide", u"x\u4e2dy",
                              CString(1000, u'z'), CString(70000, u'q'), CString(65535, u'\u20ac'),
@@ -87,15 +98,26 @@ TEST(CellText, KeepsEveryCharacterInBothWidths) {
         EXPECT_EQ(t.empty(), s.empty());
         EXPECT_TRUE(t.equals(s));
         EXPECT_FALSE(t.equals(s + u"!"));
+        ExpectLeadingUnits(t, s);
         CCellText copy = t;
         EXPECT_EQ(copy.str(), s);
+        ExpectLeadingUnits(copy, s);
     }
     CCellText t(u"\u0100");  // first character past Latin-1
     EXPECT_EQ(t.str(), u"\u0100");
     t.assign(u"back to narrow");
     EXPECT_EQ(t.str(), u"back to narrow");
+    ExpectLeadingUnits(t, u"back to narrow");
+    t.assign(u"ab");   // shorter, over a longer one
+    ExpectLeadingUnits(t, u"ab");
+    t.assign(u"back to narrow");
+    CCellText other(u"\u20ac other");
+    t.swap(other);
+    ExpectLeadingUnits(t, u"\u20ac other");
+    ExpectLeadingUnits(other, u"back to narrow");
     t.clear();
     EXPECT_TRUE(t.empty());
+    ExpectLeadingUnits(t, u"");
 }
 
 }  // namespace

@@ -716,6 +716,77 @@ public:
     }
 };
 
+// A row keeps its first cells inside itself and the rest elsewhere once
+// there are more columns than that room: inserting, removing and resizing
+// across the limit must keep every cell where it was.
+TEST(GridCounts, ColumnChangesAcrossTheRowsInlineRoomKeepEveryCell) {
+    constexpr int kRoom = int(CCellRow::kInline);
+    constexpr int kRows = 3;
+    enum Kind { Insert, Append, Remove, Resize };
+    struct Op { Kind kind; int arg; };
+    auto repeat = [](Op op, int times) { return std::vector<Op>(size_t(times), op); };
+    auto concat = [](std::vector<Op> a, const std::vector<Op>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case { const char* what; int columns; std::vector<Op> ops; };
+    const Case cases[] = {
+        {"insert at the front of a full row", kRoom, {{Insert, 0}}},
+        {"append to a row one short of full, then past it", kRoom - 1, {{Append, 0}, {Append, 0}}},
+        {"remove from a row one past full", kRoom + 1, {{Remove, 5}, {Remove, 0}}},
+        {"grow past the room at once", 2, {{Resize, kRoom + 5}}},
+        {"shrink below the room, then grow back", kRoom + 3, {{Resize, 3}, {Resize, kRoom + 2}, {Insert, 1}}},
+        {"many inserts in the middle, then removals from the front", kRoom - 2,
+         concat(repeat({Insert, 4}, 3 * kRoom), repeat({Remove, 0}, 3 * kRoom))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGridCtrl g(kRows, c.columns);
+        // What each column should hold, row by row: the grid's changes done
+        // again on plain vectors.
+        std::vector<std::vector<CString>> model;
+        for (int col = 0; col < c.columns; ++col) {
+            model.emplace_back();
+            for (int r = 0; r < kRows; ++r) {
+                model.back().push_back(ToU16(r) + u":" + ToU16(col));
+                g.SetCellText(r, col, model.back().back());
+            }
+        }
+        for (const Op& op : c.ops) {
+            const CString heading = u"h" + ToU16(int(model.size()));
+            std::vector<CString> added(kRows);
+            added[0] = heading;
+            switch (op.kind) {
+            case Insert:
+                ASSERT_EQ(g.AddColumn(heading, 0, op.arg), op.arg);
+                model.insert(model.begin() + op.arg, added);
+                break;
+            case Append:
+                ASSERT_EQ(g.AddColumn(heading, 0), int(model.size()));
+                model.push_back(added);
+                break;
+            case Remove:
+                ASSERT_TRUE(g.RemoveColumn(op.arg));
+                model.erase(model.begin() + op.arg);
+                break;
+            case Resize:
+                ASSERT_TRUE(g.SetColumns(op.arg));
+                model.resize(size_t(op.arg), std::vector<CString>(kRows));
+                break;
+            }
+        }
+        ASSERT_EQ(g.GetColumnCount(), int(model.size()));
+        ExpectIntact(g);
+        std::set<const CCellData*> cells;
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col < g.GetColumnCount(); ++col) {
+                EXPECT_EQ(g.GetCellText(r, col), model[size_t(col)][size_t(r)]) << r << "," << col;
+                cells.insert(g.CellAt(r, col));
+            }
+        EXPECT_EQ(cells.size(), size_t(kRows * g.GetColumnCount())) << "a cell is held twice";
+    }
+}
+
 TEST(GridCells, PositionsWithoutACellAreSkipped) {
     GappedGrid g;   // the constructor's cells come from the base NewCell
     g.SetRows(4);
