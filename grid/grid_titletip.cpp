@@ -13,7 +13,8 @@ const char16_t kTipClassName[] = u"ZTitleTip";
 CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
 bool IsButtonDown(UINT message) {
-    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 }
 
 // WM_MOUSEMOVE -> WM_NCMOUSEMOVE, WM_LBUTTONDOWN -> WM_NCLBUTTONDOWN, and
@@ -109,7 +110,10 @@ LRESULT CGridTitleTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
         // Pre-translation hands these on; a message loop that skips it
         // still must not let the tip swallow them.
         MSG msg{};
@@ -192,6 +196,9 @@ void CGridTitleTip::PostToWindowUnder(CPoint screen, UINT message, WPARAM keyFla
     if (hit == HTCLIENT) {
         CPoint client = screen;
         target->ScreenToClient(&client);
+        // The press was the tip's as far as double clicks go; the next one
+        // lands on the grid (the tip is hidden) and must make its double click.
+        if (IsButtonDown(message)) PassClickOn(GetSafeHwnd(), target->GetSafeHwnd());
         target->PostMessage(message, keyFlags, MAKELPARAM(client.x, client.y));
     } else {
         target->PostMessage(NonClientOf(message), WPARAM(hit), MAKELPARAM(screen.x, screen.y));

@@ -208,9 +208,15 @@ bool RouteMouse(const RawEvent& e, MSG* out) {
     if (e.kind == RawEventKind::ButtonDown) {
         bool dbl = false;
         std::uint64_t now = e.timeMs;
-        if (s.lastClickWnd == h && s.lastClickButton == e.button && !s.lastWasDouble &&
+        // A press the window passed on counts for both: the second press of
+        // a double click may land on either (a popup that passed the first
+        // one on may be up again, or gone). Whether it makes a double click
+        // is the class's of the window the press was passed to.
+        const bool passedBack = h && s.lastClickPassedFrom == h;
+        if ((s.lastClickWnd == h || passedBack) && s.lastClickButton == e.button && !s.lastWasDouble &&
             now - s.lastClickTime <= s.doubleClickTime && WithinDoubleClick(pt, s.lastClickPt)) {
-            dbl = target->cls && (target->cls->wc.style & CS_DBLCLKS);
+            const WindowRec* owner = passedBack ? Rec(s.lastClickWnd) : target;
+            dbl = owner && owner->cls && (owner->cls->wc.style & CS_DBLCLKS);
         }
         if (dbl) {
             kind = 2;
@@ -220,6 +226,7 @@ bool RouteMouse(const RawEvent& e, MSG* out) {
             s.lastWasDouble = false;
         }
         s.lastClickWnd = h;
+        s.lastClickPassedFrom = nullptr;
         s.lastClickButton = e.button;
         s.lastClickTime = now;
         s.lastClickPt = pt;
@@ -343,6 +350,7 @@ HWND NoteDropTarget(HWND hwnd, bool registered) {
 void ForgetWindowInput(HWND hwnd) {
     WinSys& s = Sys();
     if (s.lastClickWnd == hwnd) s.lastClickWnd = nullptr;
+    if (s.lastClickPassedFrom == hwnd) s.lastClickPassedFrom = nullptr;
     if (s.leaveTracked == hwnd) s.leaveTracked = nullptr;
     if (s.capture == hwnd) {
         s.capture = nullptr;
@@ -488,6 +496,14 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
 }
 
 UINT GetDoubleClickTime() { return SysReady() ? Sys().doubleClickTime : 500; }
+
+void PassClickOn(HWND from, HWND to) {
+    if (!SysReady() || !from) return;
+    WinSys& s = Sys();
+    if (s.lastClickWnd != from) return;
+    s.lastClickWnd = to;
+    s.lastClickPassedFrom = from;
+}
 
 BOOL SetDoubleClickTime(UINT ms) {
     if (!SysReady()) return FALSE;

@@ -137,6 +137,12 @@ short GetAsyncKeyState(int vk);
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT ms);
+// A window that passes a button press on to another (a popup over it) hands
+// that window the press for double-click purposes too: a second press within
+// the double-click time, on the other window or on `from` again, is then the
+// other window's double click (on `from` it arrives as the double-click
+// message, for `from` to pass on as well).
+void PassClickOn(HWND from, HWND to);
 
 // ---------------------------------------------------------------- cursors
 HCURSOR LoadCursor(HINSTANCE instance, const char16_t* name);

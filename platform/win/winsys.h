@@ -107,6 +107,7 @@ struct WinSys {
 
     // Double-click synthesis.
     HWND lastClickWnd = nullptr;
+    HWND lastClickPassedFrom = nullptr;   // the window that passed the last press on (PassClickOn)
     int lastClickButton = 0;
     std::uint64_t lastClickTime = 0;
     CPoint lastClickPt;

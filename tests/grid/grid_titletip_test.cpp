@@ -118,6 +118,25 @@ TEST_F(TitleTip, APressOnTheTipIsAPressOnTheCellBeneath) {
     EXPECT_EQ(grid.mouseMode, ModeIdle);   // the release reached the grid too
 }
 
+// The second press of a double click finds the tip gone and lands on the
+// grid: it is still the grid's double click (the diary opens its record so).
+TEST_F(TitleTip, ADoubleClickOnTheTipIsADoubleClickOnTheCell) {
+    struct Owner : IGridOwnerDiary {
+        int modifies = 0;
+        void OnModify() override { ++modifies; }
+    } owner;
+    grid.mouse.ownerDiary = &owner;
+    grid.mouse.notifyDiaryOnDoubleClick = 1;
+    grid.editingEnabled = FALSE;
+    Hover(120, 50);
+    ASSERT_TRUE(Shown());
+    ClickAt(120, 50);
+    ClickAt(120, 50);
+    screen.RunUntilIdle();
+    EXPECT_EQ(owner.modifies, 1);
+    EXPECT_EQ(grid.mouse.lastClickedCell, CellCoord(2, 2));
+}
+
 TEST_F(TitleTip, APressDispatchedStraightToTheTipStillReachesTheGrid) {
     // A message loop without pre-translation hands the press to the tip's
     // window procedure.
