@@ -33,7 +33,15 @@ void PrefetchRow(const CGridCtrl& grid, int row) {
         if (const CCellData* cell = grid.CellAt(row, c)) cell->text.Prefetch();
 }
 
+// A record's texts lie apart from the record, each a trip to memory at
+// diary scale; a pass that copies them asks for them a few records ahead.
+void PrefetchRecordTexts(const CDiaryRecordDlg& r) {
+    for (const CString* s : {&r.m_strTitle, &r.m_strState, &r.m_strContent, &r.m_strRemark, &r.m_strWeather})
+        __builtin_prefetch(s->data());
+}
+
 constexpr int kPrefetchAhead = 4;
+constexpr int kRecordsAhead = 4;
 constexpr size_t kStatesAhead = 8;
 
 }  // namespace
@@ -111,6 +119,7 @@ void CWorkDiary::RefillRows(Order order, Take take) {
     const std::vector<int> roles = ColumnRoles();
     const int n = int(m_records.size());
     for (int k = 0; k < n; ++k) {
+        if (k + kRecordsAhead < n) PrefetchRecordTexts(m_records[size_t(order(k + kRecordsAhead, n))]);
         const int i = order(k, n);
         if (take(m_records[size_t(i)])) AddRecordRow(i, roles);
     }

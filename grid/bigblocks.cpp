@@ -65,6 +65,9 @@ struct SmallArena {
         const size_t k = ClassOf(bytes);
         if (Free* f = free[k]) {
             free[k] = f->next;
+            // The next piece of this class is asked for now, so its link is
+            // at hand when it is taken: freed pieces lie all over the arena.
+            if (f->next) __builtin_prefetch(f->next);
             freeListBytes -= k * kGranule;
             return f;
         }

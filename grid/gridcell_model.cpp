@@ -33,6 +33,7 @@ struct CellPool {
         if (free) {
             Slot* s = free;
             free = s->next;
+            if (free) __builtin_prefetch(free);   // its link is read at the next take
             --freeListSlots;
             return s;
         }
