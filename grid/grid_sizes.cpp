@@ -37,6 +37,18 @@ int CSizeList::at(int i) const {
     return m_chunks[k].values[o];
 }
 
+void CSizeList::CopyOut(int first, std::vector<int>& out) const {
+    if (out.empty()) return;
+    int k, o;
+    locate(first, &k, &o);
+    for (size_t filled = 0; filled < out.size(); ++k, o = 0) {
+        const std::vector<int>& values = m_chunks[size_t(k)].values;
+        const size_t take = std::min(out.size() - filled, values.size() - size_t(o));
+        std::copy_n(values.begin() + o, take, out.begin() + std::ptrdiff_t(filled));
+        filled += take;
+    }
+}
+
 void CSizeList::set(int i, int value) {
     int k, o;
     locate(i, &k, &o);

@@ -14,6 +14,8 @@ public:
     bool empty() const { return m_count == 0; }
 
     int at(int i) const;
+    // Sizes [first, first + out.size()) in order, without a search per entry.
+    void CopyOut(int first, std::vector<int>& out) const;
     void set(int i, int value);
     void insert(int i, int value);
     void erase(int i);

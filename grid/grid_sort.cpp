@@ -38,49 +38,102 @@ struct Lead {
     bool operator==(const Lead&) const = default;
 };
 
-Lead LeadOf(const CCellData* cell, std::uint64_t flip) {
+Lead LeadOf(const CCellData* cell) {
     char16_t units[8] = {};
     if (cell) cell->text.LeadingUnits(units);
     auto pack = [&](size_t from) {
         std::uint64_t bits = 0;
         for (size_t i = from; i < from + 4; ++i) bits = (bits << 16) | units[i];
-        return bits ^ flip;
+        return bits;
     };
     return Lead{pack(0), pack(4)};
 }
 
-struct SortKey {
+// Units up to 0xFF leave the high byte of each unit zero: the eight low
+// bytes alone, in the same order, compare as the whole pack does.
+bool IsNarrow(const Lead& lead) {
+    return ((lead.high | lead.low) & 0xFF00FF00FF00FF00ull) == 0;
+}
+
+std::uint64_t NarrowOf(const Lead& lead) {
+    auto squeeze = [](std::uint64_t four) {
+        return ((four >> 24) & 0xFF000000) | ((four >> 16) & 0xFF0000) | ((four >> 8) & 0xFF00) | (four & 0xFF);
+    };
+    return (squeeze(lead.high) << 32) | squeeze(lead.low);
+}
+
+// A key and the offset of its row from the start of the range. Texts of
+// one byte per unit (nearly every diary column) sort on half-size keys: at
+// diary scale the two arrays of a pass then stay in the processor's cache.
+struct __attribute__((packed)) NarrowKey {
+    std::uint64_t lead;
+    std::uint32_t offset;
+    int Byte(int b) const { return int((lead >> (8 * b)) & 0xFF); }
+    static constexpr int kBytes = 8;
+    bool SameLead(const NarrowKey& o) const { return lead == o.lead; }
+};
+
+struct WideKey {
     Lead lead;
-    int offset;   // of the row from the start of the range
+    std::uint32_t offset;
+    // Byte b counts from the lowest byte of `low` to the highest of `high`.
+    int Byte(int b) const { return int(((b < 8 ? lead.low : lead.high) >> (8 * (b & 7))) & 0xFF); }
+    static constexpr int kBytes = 16;
+    bool SameLead(const WideKey& o) const { return lead == o.lead; }
 };
 
 // Orders the keys by lead, stably, one byte at a time from the lowest: the
 // work grows with the number of rows alone, where comparing sorts grow
 // faster. Bytes that are the same in every key (the high bytes of Latin
 // text) cost one counting pass and no moving.
-void RadixSortByLead(std::vector<SortKey>& keys) {
-    constexpr int kBytes = 16;
-    // Byte b counts from the lowest byte of `low` to the highest of `high`.
-    auto byteOf = [](const SortKey& k, int b) {
-        return size_t(((b < 8 ? k.lead.low : k.lead.high) >> (8 * (b & 7))) & 0xFF);
-    };
-    std::vector<std::array<size_t, 256>> counts(kBytes);
+template <class Key>
+void RadixSortByLead(std::vector<Key>& keys) {
+    constexpr int kBytes = Key::kBytes;
+    std::vector<std::array<std::uint32_t, 256>> counts(kBytes);
     for (auto& c : counts) c.fill(0);
-    for (const SortKey& k : keys)
-        for (int b = 0; b < kBytes; ++b) ++counts[size_t(b)][byteOf(k, b)];
-    std::vector<SortKey> spare(keys.size());
+    for (const Key& k : keys)
+        for (int b = 0; b < kBytes; ++b) ++counts[size_t(b)][size_t(k.Byte(b))];
+    std::vector<Key> spare(keys.size());
     for (int b = 0; b < kBytes; ++b) {
-        std::array<size_t, 256>& count = counts[size_t(b)];
+        std::array<std::uint32_t, 256>& count = counts[size_t(b)];
         if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
-        size_t at = 0;
-        for (size_t& c : count) {
-            const size_t here = c;
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
             c = at;
             at += here;
         }
-        for (const SortKey& k : keys) spare[count[byteOf(k, b)]++] = k;
+        for (const Key& k : keys) spare[count[size_t(k.Byte(b))]++] = k;
         keys.swap(spare);
     }
+}
+
+// The rows' offsets in sorted order. Descending is ascending on the
+// complemented lead, which keeps rows of equal lead in their order as well.
+template <class Key, class Make, class TextOf>
+std::vector<int> SortedOrder(const std::vector<Lead>& leads, BOOL ascending, Make make, TextOf textOf) {
+    const int n = int(leads.size());
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) keys[size_t(i)] = make(leads[size_t(i)], std::uint32_t(i));
+    RadixSortByLead(keys);
+    // Runs of equal lead are ordered by their whole texts, stably both ways.
+    for (int first = 0; first < n;) {
+        int last = first + 1;
+        while (last < n && keys[size_t(last)].SameLead(keys[size_t(first)])) ++last;
+        if (last - first > 1) {
+            std::vector<std::pair<CString, int>> run;
+            run.reserve(size_t(last - first));
+            for (int k = first; k < last; ++k)
+                run.emplace_back(textOf(int(keys[size_t(k)].offset)), int(keys[size_t(k)].offset));
+            auto less = [&](const auto& a, const auto& b) { return ascending ? a.first < b.first : b.first < a.first; };
+            std::stable_sort(run.begin(), run.end(), less);
+            for (int k = first; k < last; ++k) keys[size_t(k)].offset = std::uint32_t(run[size_t(k - first)].second);
+        }
+        first = last;
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) order[size_t(k)] = int(keys[size_t(k)].offset);
+    return order;
 }
 
 }  // namespace
@@ -91,31 +144,20 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     if (low < 0 || high >= rowCount || high <= low) return FALSE;
 
     const int n = high - low + 1;
-    std::vector<SortKey> keys(n);
-    // Descending is ascending on the complemented lead, which keeps rows of
-    // equal lead in their order as well.
-    const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
+    std::vector<Lead> leads(static_cast<size_t>(n));
+    bool narrow = true;
     for (int i = -kLeadIn; i < n; ++i) {
         PrefetchColumnAhead(column, low + i, low, low + n);
-        if (i >= 0) keys[size_t(i)] = SortKey{LeadOf(CellAt(low + i, column), flip), i};
+        if (i < 0) continue;
+        leads[size_t(i)] = LeadOf(CellAt(low + i, column));
+        narrow = narrow && IsNarrow(leads[size_t(i)]);
     }
-    RadixSortByLead(keys);
-    // Runs of equal lead are ordered by their whole texts, stably both ways.
-    for (int first = 0; first < n;) {
-        int last = first + 1;
-        while (last < n && keys[last].lead == keys[first].lead) ++last;
-        if (last - first > 1) {
-            std::vector<std::pair<CString, int>> run;
-            run.reserve(size_t(last - first));
-            for (int k = first; k < last; ++k) run.emplace_back(GetCellText(low + keys[k].offset, column), keys[k].offset);
-            auto less = [&](const auto& a, const auto& b) { return ascending ? a.first < b.first : b.first < a.first; };
-            std::stable_sort(run.begin(), run.end(), less);
-            for (int k = first; k < last; ++k) keys[k].offset = run[size_t(k - first)].second;
-        }
-        first = last;
-    }
-    std::vector<int> order(n);
-    for (int k = 0; k < n; ++k) order[k] = keys[k].offset;
+    const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
+    const auto textOf = [&](int offset) { return GetCellText(low + offset, column); };
+    const auto narrowKey = [&](const Lead& l, std::uint32_t i) { return NarrowKey{NarrowOf(l) ^ flip, i}; };
+    const auto wideKey = [&](const Lead& l, std::uint32_t i) { return WideKey{Lead{l.high ^ flip, l.low ^ flip}, i}; };
+    const std::vector<int> order = narrow ? SortedOrder<NarrowKey>(leads, ascending, narrowKey, textOf)
+                                          : SortedOrder<WideKey>(leads, ascending, wideKey, textOf);
     MoveRows(low, order);
     return TRUE;
 }
@@ -129,7 +171,7 @@ void CGridCtrl::MoveRows(int low, const std::vector<int>& order) {
     // permutation's reads stay in these small arrays.
     std::vector<CCellRow*> oldRows(rows.begin() + low, rows.begin() + low + n);
     std::vector<int> oldHeights(n);
-    for (int i = 0; i < n; ++i) oldHeights[i] = rowHeights.at(low + i);
+    rowHeights.CopyOut(low, oldHeights);
     std::vector<int> newIndex(n);
     for (int k = 0; k < n; ++k) {
         const int from = order[k];

@@ -35,6 +35,9 @@ void ExpectSame(const CSizeList& list, const std::vector<int>& ref, std::mt19937
         ASSERT_EQ(list.lowerBoundPrefix(target, lo, hi), NaiveLowerBound(ref, target, lo, hi))
             << "target " << target << " lo " << lo << " hi " << hi;
         ASSERT_EQ(list.range(lo, hi), sums[hi] - sums[lo]);
+        std::vector<int> out(size_t(hi - lo));
+        list.CopyOut(lo, out);
+        ASSERT_TRUE(std::equal(out.begin(), out.end(), ref.begin() + lo)) << "lo " << lo << " hi " << hi;
     }
 }
 

@@ -48,6 +48,12 @@ TEST(GridSort, OrderByCodeUnitsBothWaysAndStable) {
         // A zero unit still sorts after the text's end; 0xFFFF after every other unit.
         {{CString(u"ab\0", 3), u"ab", u"abcdefg\uffff", u"abcdefgz"}, TRUE, {u"1", u"0", u"3", u"2"}},
         {{CString(u"ab\0", 3), u"ab", u"abcdefg\uffff", u"abcdefgz"}, FALSE, {u"2", u"3", u"0", u"1"}},
+        // One byte per unit throughout, and the same texts with one unit
+        // past 0xFF among them: the same order either way.
+        {{u"\u00e9", u"z", u"\u00ff", u"A", u"\u00e9t\u00e9"}, TRUE, {u"3", u"1", u"0", u"4", u"2"}},
+        {{u"\u00e9", u"z", u"\u00ff", u"A", u"\u00e9t\u00e9"}, FALSE, {u"2", u"4", u"0", u"1", u"3"}},
+        {{u"\u00e9", u"z", u"\u00ff", u"A", u"\u00e9t\u00e9", u"\u0100"}, TRUE, {u"3", u"1", u"0", u"4", u"2", u"5"}},
+        {{u"\u00e9", u"z", u"\u00ff", u"A", u"\u00e9t\u00e9", u"\u0100"}, FALSE, {u"5", u"2", u"4", u"0", u"1", u"3"}},
         // Already sorted, and sorted the other way.
         {{u"a", u"b", u"c"}, TRUE, {u"0", u"1", u"2"}},
         {{u"a", u"b", u"c"}, FALSE, {u"2", u"1", u"0"}},
