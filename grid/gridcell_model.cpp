@@ -111,11 +111,11 @@ void CGridCtrl::DestroyCell(CCellData* cell, int row, int column) {
 // removals load while this one runs.
 void CGridCtrl::PrefetchRowsBelow(int row) const {
     const int n = int(rows.size());
-    if (row + 3 < n) __builtin_prefetch(rows[row + 3]);
+    if (row + 6 < n) __builtin_prefetch(rows[row + 6]);
+    if (row + 4 < n && rows[row + 4])
+        for (const CCellData* cell : *rows[row + 4]) __builtin_prefetch(cell);
     if (row + 2 < n && rows[row + 2])
-        for (const CCellData* cell : *rows[row + 2]) __builtin_prefetch(cell);
-    if (row + 1 < n && rows[row + 1])
-        for (const CCellData* cell : *rows[row + 1])
+        for (const CCellData* cell : *rows[row + 2])
             if (cell) cell->text.Prefetch();
 }
 
