@@ -25,14 +25,6 @@ long long ReadDecimal(const CString& text) {
     return negative ? -value : value;
 }
 
-// Asks for a row's texts a little before a pass along the rows reads them:
-// at diary scale the texts lie far beyond the processor's caches.
-void PrefetchRow(const CGridCtrl& grid, int row) {
-    if (row < 0 || row >= grid.GetRowCount()) return;
-    for (int c = 0; c < grid.GetColumnCount(); ++c)
-        if (const CCellData* cell = grid.CellAt(row, c)) cell->text.Prefetch();
-}
-
 // A record's texts lie apart from the record, each a trip to memory at
 // diary scale; a pass that copies them asks for them a few records ahead.
 void PrefetchRecordTexts(const CDiaryRecordDlg& r) {
@@ -40,7 +32,6 @@ void PrefetchRecordTexts(const CDiaryRecordDlg& r) {
         __builtin_prefetch(s->data());
 }
 
-constexpr int kPrefetchAhead = 4;
 constexpr int kRecordsAhead = 4;
 constexpr size_t kStatesAhead = 8;
 
@@ -193,7 +184,7 @@ void CWorkDiary::ColourRows() {
     // depend on its colours or alignment, so this fits as a pass of its own would.
     RowFitter fit(g);
     for (int r = 0; r < rows; ++r) {
-        PrefetchRow(g, r + kPrefetchAhead);
+        g.PrefetchRowsAhead(r, 2);
         if (r == rows - 1) {
             for (int c = 0; c < columns; ++c) g.SetCellBackColor(r, c, RGB(255, 255, 255));
         } else if (const int n = r >= 1 ? RecordNumberOfRow(r, k) : 0; n != 0) {

@@ -289,9 +289,8 @@ void CGridCtrl::FitAllColumns() {
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     if (!dc) return;
     std::vector<int> widths(size_t(columnCount), 0);
-    constexpr int kAhead = 2;
     for (int r = 0; r < rowCount; ++r) {
-        PrefetchRowTexts(r + kAhead);
+        PrefetchRowsAhead(r, 2);
         for (int c = 0; c < columnCount; ++c)
             widths[c] = std::max(widths[c], int(MeasureCell(r, c, dc).cx));
     }
@@ -307,9 +306,8 @@ void CGridCtrl::FitAllRows() {
     if (rowCount <= 0) return;
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     if (!dc) return;
-    constexpr int kAhead = 2;
     for (int r = 0; r < rowCount; ++r) {
-        PrefetchRowTexts(r + kAhead);
+        PrefetchRowsAhead(r, 2);
         int height = 0;
         for (int c = 0; c < columnCount; ++c) height = std::max(height, int(MeasureCell(r, c, dc).cy));
         SetRowPixels(r, height);
@@ -318,9 +316,3 @@ void CGridCtrl::FitAllRows() {
     ReleaseDC(dc);
 }
 
-void CGridCtrl::PrefetchRowTexts(int row) const {
-    if (row < 0 || row >= rowCount) return;
-    if (const CCellRow* cells = rows[row])
-        for (const CCellData* cell : *cells)
-            if (cell) cell->text.Prefetch();
-}

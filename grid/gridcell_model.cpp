@@ -105,17 +105,14 @@ void CGridCtrl::DestroyCell(CCellData* cell, int row, int column) {
     delete cell;
 }
 
-// The diary removes the same row again and again, and each row is a chain of
-// pointers (row, its cells, their texts). Fetching each link a step ahead for
-// the rows that will move up into this one lets the chains of coming
-// removals load while this one runs.
-void CGridCtrl::PrefetchRowsBelow(int row) const {
+void CGridCtrl::PrefetchRowsAhead(int row, int step) const {
     const int n = int(rows.size());
-    if (row + 6 < n) __builtin_prefetch(rows[row + 6]);
-    if (row + 4 < n && rows[row + 4])
-        for (const CCellData* cell : *rows[row + 4]) __builtin_prefetch(cell);
-    if (row + 2 < n && rows[row + 2])
-        for (const CCellData* cell : *rows[row + 2])
+    auto rowAt = [&](int r) { return r >= 0 && r < n ? rows[size_t(r)] : nullptr; };
+    if (const CCellRow* far = rowAt(row + 3 * step)) __builtin_prefetch(far);
+    if (const CCellRow* near = rowAt(row + 2 * step))
+        for (const CCellData* cell : *near) __builtin_prefetch(cell);
+    if (const CCellRow* next = rowAt(row + step))
+        for (const CCellData* cell : *next)
             if (cell) cell->text.Prefetch();
 }
 
@@ -306,7 +303,9 @@ BOOL CGridCtrl::RemoveRow(int row) {
     if (row < 0 || row >= rowCount) return FALSE;
     if (!rows[row]) return FALSE;
     ClearSelection();
-    PrefetchRowsBelow(row);
+    // The diary removes the same row again and again: the rows that will
+    // move up into this one are on their way meanwhile.
+    PrefetchRowsAhead(row, 2);
     DestroyRow(rows[row], row);
     rows.erase(rows.begin() + row);
     rowHeights.erase(row);

@@ -266,6 +266,11 @@ public:
     // row, or a font selected and put back per cell, cost more than the
     // measuring itself.
     CDC* MeasuringDC();
+    // Starts fetching what a pass along the rows reads a few rows after
+    // `row`: the row object 3 * step rows on, its cells 2 * step on, their
+    // texts step on. At diary scale each link is a trip to memory, and each
+    // is asked for only once the link before it has had time to arrive.
+    void PrefetchRowsAhead(int row, int step) const;
     virtual void CommitCellEdit(int row, int column, const CString& text);
     virtual void EditCell(int row, int column, UINT firstChar);
     virtual CGridInPlaceEdit* CreateCellEditor(const CRect& rect, DWORD style, UINT id, int row,
@@ -409,7 +414,6 @@ private:
         return row && column >= 0 && column < int(row->size()) ? (*row)[size_t(column)] : nullptr;
     }
     void DestroyRow(CCellRow* row, int rowIndex);
-    void PrefetchRowsBelow(int row) const;
     // Starts fetching what a pass down `column` over rows [first, end) reads
     // some rows after `row`; called at each row, from first - kLeadIn on.
     void PrefetchColumnAhead(int column, int row, int first, int end) const;
@@ -427,9 +431,6 @@ private:
     void ForEachCell(const std::function<void(CCellData*, int, int)>& fn);
     // Gives the window the font of logFont (what PreSubclassWindow does).
     void ApplyLogFont();
-
-    // Starts fetching a row's texts before a pass along the rows reaches it.
-    void PrefetchRowTexts(int row) const;
 
     CFontCache m_fonts;
     bool m_fontApplied = false;
