@@ -26,12 +26,26 @@ CPoint ControlCentre(const CRect& dialogOnScreen, const CRect& dlu) {
 
 std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
-TEST_F(X11Diary, NewWithTheKeyboardDoubleClickOpensTheEditorAndClosingWritesTheColours) {
-    const std::string dir = TempPath("diary-data");
+// The diary started on an empty data directory.
+pid_t StartDiary(const std::string& dir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     // XDG_DATA_HOME: the service file an ordinary start writes stays in the test.
-    pid_t diary = SpawnTool("XDG_DATA_HOME=" + dir + "/xdg exec " + VELMORA_DIARY_PROGRAM + " --data-dir " + dir);
+    return SpawnTool("XDG_DATA_HOME=" + dir + "/xdg exec " + VELMORA_DIARY_PROGRAM + " --data-dir " + dir);
+}
+
+// The managed window on top, as the window manager stacks them.
+unsigned long TopManagedWindow() {
+    const std::string out = TempPath("stacking.txt");
+    if (RunTool("xprop -root _NET_CLIENT_LIST_STACKING > " + out) != 0) return 0;
+    const std::string list = ReadFile(out);
+    const size_t last = list.rfind("0x");
+    return last == std::string::npos ? 0 : std::stoul(list.substr(last), nullptr, 16);
+}
+
+TEST_F(X11Diary, NewWithTheKeyboardDoubleClickOpensTheEditorAndClosingWritesTheColours) {
+    const std::string dir = TempPath("diary-data");
+    pid_t diary = StartDiary(dir);
     const std::string ids = TempPath("diary-id.txt");
     ASSERT_EQ(RunTool("timeout 20 xdotool search --sync --onlyvisible --name '^Diary$' > " + ids), 0);
     const unsigned long xid = std::stoul(ReadFile(ids));
@@ -77,6 +91,38 @@ TEST_F(X11Diary, NewWithTheKeyboardDoubleClickOpensTheEditorAndClosingWritesTheC
     EXPECT_EQ(ReadFile(dir + "/DiaryColor.tmp"),
               std::string("\xFF\xFF\xFF\0\xFF\xFF\xFF\0\xFF\xFF\xFF\0\xC8\xC8\xC8\0", 16));
     EXPECT_NE(ReadFile(diaryFile).find(Utf16("Call the bank")), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// Under a window manager that frames its windows, the editor opens above the
+// diary window, where the user sees it: it once opened behind it, the
+// diary raised over it while the manager was still framing it.
+TEST_F(X11Diary, UnderAWindowManagerTheEditorOpensAboveTheDiary) {
+    if (RunTool("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(StartWindowManager()) << "openbox took the screen";
+    const std::string dir = TempPath("diary-data-wm");
+    pid_t diary = StartDiary(dir);
+    const std::string ids = TempPath("diary-id.txt");
+    ASSERT_EQ(RunTool("timeout 20 xdotool search --sync --onlyvisible --name '^Diary$' > " + ids), 0);
+    const unsigned long xid = std::stoul(ReadFile(ids));
+    ASSERT_TRUE(PumpUntil([&] { return TopManagedWindow() == xid; }, 5000)) << "the diary is framed";
+    CRect win;
+    ASSERT_TRUE(m_peer->RootRect(xid, &win));
+
+    ASSERT_EQ(RunTool("xdotool mousemove " + At(ControlCentre(win, CRect(283, 387, 333, 401))) + " click 1"), 0);
+    ASSERT_EQ(RunTool("timeout 10 xdotool search --sync --onlyvisible --name '^Write Diary$' > " + ids), 0);
+    const unsigned long editor = std::stoul(ReadFile(ids));
+    Settle(500);   // every restack done
+    EXPECT_EQ(TopManagedWindow(), editor) << "the editor is on top";
+
+    ASSERT_EQ(RunTool("xdotool key Escape"), 0);
+    ASSERT_EQ(RunTool("timeout 10 sh -c 'while xdotool search --onlyvisible --name \"^Write Diary$\" >/dev/null; "
+                      "do sleep 0.1; done'"),
+              0);
+    ASSERT_EQ(RunTool("xdotool key Escape"), 0);   // closes the diary window
+    int status = -1;
+    EXPECT_TRUE(PumpUntilFinished(diary, 10000, &status));
+    EXPECT_EQ(status, 0);
     std::filesystem::remove_all(dir);
 }
 

@@ -292,13 +292,7 @@ TEST_F(X11Windows, AWindowDestroyedByAnotherClientIsClosedTheOrdinaryWay) {
 // (a root-level window stacked above a framed one) logs no X error.
 TEST_F(X11Windows, ADropDownOpensUnderAWindowManagerWithoutAnXError) {
     if (RunTool("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
-    pid_t wm = SpawnTool("exec openbox --sm-disable");
-    std::string check = TempPath("wmcheck.txt");
-    ASSERT_TRUE(PumpUntil([&] {
-        RunTool("xprop -root _NET_SUPPORTING_WM_CHECK > " + check + " 2>/dev/null");
-        return ReadFile(check).find("window id") != std::string::npos;
-    }, 10000)) << "openbox took the screen";
-    Settle(500);   // and is done starting
+    ASSERT_TRUE(StartWindowManager()) << "openbox took the screen";
     {
         TestWnd top;
         ASSERT_TRUE(top.CreateTop(u"framed", CRect(100, 100, 400, 300)));
@@ -318,9 +312,6 @@ TEST_F(X11Windows, ADropDownOpensUnderAWindowManagerWithoutAnXError) {
         top.DestroyWindow();
         Settle(100);
     }
-    kill(wm, SIGTERM);
-    int status = 0;
-    PumpUntilFinished(wm, 5000, &status);
 }
 
 TEST_F(X11Windows, UncoveredPixelsAreShownAgainAndResizesReachTheDisplay) {

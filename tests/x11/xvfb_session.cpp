@@ -165,9 +165,28 @@ void X11Test::SetUp() {
 }
 
 void X11Test::TearDown() {
+    if (m_windowManager > 0) {
+        kill(m_windowManager, SIGTERM);
+        int status = 0;
+        PumpUntilFinished(m_windowManager, 5000, &status);
+        m_windowManager = -1;
+    }
     if (m_x11) ShutdownWindowSystem();
     m_backend.reset();
     m_peer.reset();
+}
+
+bool X11Test::StartWindowManager() {
+    if (RunTool("command -v openbox > /dev/null") != 0) return false;
+    m_windowManager = SpawnTool("exec openbox --sm-disable");
+    const std::string check = TempPath("wmcheck.txt");
+    if (!PumpUntil([&] {
+            RunTool("xprop -root _NET_SUPPORTING_WM_CHECK > " + check + " 2>/dev/null");
+            return ReadFile(check).find("window id") != std::string::npos;
+        }, 10000))
+        return false;
+    Settle(500);   // and is done starting
+    return true;
 }
 
 bool X11Test::PumpUntil(const std::function<bool()>& done, int timeoutMs) {

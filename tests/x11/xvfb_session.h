@@ -62,12 +62,16 @@ protected:
     void Settle(int ms = 100);
     // The X window behind one of our top-level windows, found by its title.
     unsigned long XId(const CWnd& top);
+    // Starts a window manager that frames its windows, for the rest of the
+    // test; false where none is installed or it did not take the screen.
+    bool StartWindowManager();
     std::string Display() const { return m_server->Display(); }
 
     XvfbServer* m_server = nullptr;
     X11Backend* m_x11 = nullptr;
     std::unique_ptr<X11Backend> m_backend;
     std::unique_ptr<X11Peer> m_peer;
+    pid_t m_windowManager = -1;
 };
 
 // A window that keeps what reaches it: clicks, keys, typed text (Ctrl+V

@@ -421,29 +421,23 @@ void X11Display::SetNativeWindowTitle(NativeWindowId id, const CString& title) {
 
 // Windows can only be stacked against siblings: under a window manager
 // that frames its windows, a managed window's parent is its frame, and
-// stacking it against one of our root-level windows (a drop-down list) is a
-// BadMatch. Root-level windows are restacked together; framed ones are
-// raised in order, which the window manager carries out on their frames.
+// stacking it against one of our unmanaged windows (a drop-down list) is a
+// BadMatch. Managed windows are raised in order, bottom first, which the
+// window manager carries out on their frames, so the last raised ends on
+// top; the unmanaged ones are then restacked together above them. Which is
+// which is the window's own flag, not its parent: a window just mapped is
+// the root's child until the manager frames it, and stacked as a root-level
+// window it ended under the windows raised through the manager (a modal
+// dialog opened behind its owner).
 void X11Display::RestackNativeWindows(const std::vector<NativeWindowId>& bottomToTop) {
     std::vector<Window> rootLevelTopFirst;
     for (auto it = bottomToTop.rbegin(); it != bottomToTop.rend(); ++it)
-        if (Native* n = Find(*it)) {
-            if (ParentOf(n->win) == m_root) rootLevelTopFirst.push_back(n->win);
-        }
+        if (Native* n = Find(*it); n && n->flags.overrideRedirect) rootLevelTopFirst.push_back(n->win);
     for (NativeWindowId id : bottomToTop)
-        if (Native* n = Find(id); n && ParentOf(n->win) != m_root) XRaiseWindow(m_dpy, n->win);
+        if (Native* n = Find(id); n && !n->flags.overrideRedirect) XRaiseWindow(m_dpy, n->win);
     if (!rootLevelTopFirst.empty()) XRaiseWindow(m_dpy, rootLevelTopFirst.front());
     if (rootLevelTopFirst.size() > 1) XRestackWindows(m_dpy, rootLevelTopFirst.data(), int(rootLevelTopFirst.size()));
     XFlush(m_dpy);
-}
-
-Window X11Display::ParentOf(Window w) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    ErrorTrap trap(this);   // a window destroyed behind our back has no parent
-    if (!XQueryTree(m_dpy, w, &root, &parent, &children, &count)) parent = 0;
-    if (children) XFree(children);
-    return parent;
 }
 
 // ---------------------------------------------------------------- presenting

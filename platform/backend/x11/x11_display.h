@@ -157,7 +157,6 @@ private:
     void SetWindowType(Window w, const NativeWindowFlags& flags);
     void SetClientMachine(Window w);
     void ApplyStateHints(Window w, const NativeWindowFlags& flags);
-    Window ParentOf(Window w);
     void ReleaseShm(Native& n);
     bool EnsureShm(Native& n, int width, int height);
     void PutRect(Native& n, const Surface& surface, const CRect& r);
