@@ -44,6 +44,10 @@ struct NativeWindowFlags {
     bool fixedSize = false;
     NativeWindowRole role = NativeWindowRole::Normal;
     bool acceptsDrops = false;    // holds a drop target: other programs may drop on it
+    // The top-level window this one belongs to (a dialog's owner), 0 for
+    // none: window managers keep it above that window, so a click on a
+    // disabled owner cannot bury its modal dialog.
+    NativeWindowId owner = 0;
 };
 
 // A cursor shape as 32-bit ARGB pixels (alpha 0 = transparent; the masks'

@@ -78,6 +78,7 @@ NativeWindowFlags NativeFlagsOf(const WindowRec* r) {
     flags.topmost = (r->exStyle & WS_EX_TOPMOST) != 0;
     flags.fixedSize = !(r->style & WS_THICKFRAME);
     flags.acceptsDrops = r->dropTargets > 0;
+    if (const WindowRec* owner = r->owner ? TopLevelOf(Rec(r->owner)) : nullptr) flags.owner = owner->native;
     if (flags.overrideRedirect) {
         // A list that drops down takes no activation; a tip stays on top;
         // other tool popups (palettes) are menus of choices.

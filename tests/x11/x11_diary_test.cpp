@@ -95,8 +95,9 @@ TEST_F(X11Diary, NewWithTheKeyboardDoubleClickOpensTheEditorAndClosingWritesTheC
 }
 
 // Under a window manager that frames its windows, the editor opens above the
-// diary window, where the user sees it: it once opened behind it, the
-// diary raised over it while the manager was still framing it.
+// diary window, where the user sees it, and stays there: it once opened
+// behind it, the diary raised over it while the manager was still framing
+// it, and a click on the diary buried it.
 TEST_F(X11Diary, UnderAWindowManagerTheEditorOpensAboveTheDiary) {
     if (RunTool("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
     ASSERT_TRUE(StartWindowManager()) << "openbox took the screen";
@@ -114,6 +115,11 @@ TEST_F(X11Diary, UnderAWindowManagerTheEditorOpensAboveTheDiary) {
     const unsigned long editor = std::stoul(ReadFile(ids));
     Settle(500);   // every restack done
     EXPECT_EQ(TopManagedWindow(), editor) << "the editor is on top";
+    // A click on the diary, disabled while the editor is open, leaves the
+    // editor on top: the manager knows the editor belongs to the diary.
+    ASSERT_EQ(RunTool("xdotool mousemove " + At(CPoint(win.left + 20, win.bottom - 80)) + " click 1"), 0);
+    Settle(500);
+    EXPECT_EQ(TopManagedWindow(), editor) << "the editor stays on top";
 
     ASSERT_EQ(RunTool("xdotool key Escape"), 0);
     ASSERT_EQ(RunTool("timeout 10 sh -c 'while xdotool search --onlyvisible --name \"^Write Diary$\" >/dev/null; "

@@ -326,6 +326,7 @@ NativeWindowId X11Display::CreateNativeWindow(const CRect& screenRect, const Nat
     cls.res_name = resName;
     cls.res_class = resClass;
     XSetClassHint(m_dpy, win, &cls);
+    if (const Native* owner = flags.owner ? Find(flags.owner) : nullptr) XSetTransientForHint(m_dpy, win, owner->win);
 
     XWMHints wm{};
     wm.flags = InputHint | StateHint;
