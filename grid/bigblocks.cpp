@@ -106,9 +106,12 @@ struct SmallArena {
     }
 };
 
-SmallArena& Arena() {
-    static SmallArena* arena = new SmallArena();   // pieces may outlive statics
-    return *arena;
+// Rows have an arena of their own: a pass along the rows then finds the
+// row objects side by side instead of spread among their texts.
+SmallArena& Arena(Pieces kind) {
+    static SmallArena* texts = new SmallArena();   // pieces may outlive statics
+    static SmallArena* rows = new SmallArena();
+    return kind == Pieces::Rows ? *rows : *texts;
 }
 
 // Under the address sanitizer every piece is its own allocation (see the cell pool).
@@ -120,20 +123,20 @@ constexpr size_t kArenaLimit = kMaxSmall;
 
 }  // namespace
 
-void* Allocate(size_t bytes) {
-    if (bytes <= kArenaLimit) return Arena().take(bytes);
+void* Allocate(size_t bytes, Pieces kind) {
+    if (bytes <= kArenaLimit) return Arena(kind).take(bytes);
     void* p = std::malloc(bytes);
     if (!p) throw std::bad_alloc();
     return p;
 }
 
-void Release(void* p, size_t bytes) {
-    if (bytes <= kArenaLimit) Arena().give(p, bytes);
+void Release(void* p, size_t bytes, Pieces kind) {
+    if (bytes <= kArenaLimit) Arena(kind).give(p, bytes);
     else std::free(p);
 }
 
 size_t SmallFreeBytes() {
-    return Arena().freeBytes();
+    return Arena(Pieces::Texts).freeBytes() + Arena(Pieces::Rows).freeBytes();
 }
 
 }  // namespace gridmem

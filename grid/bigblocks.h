@@ -19,11 +19,12 @@ void* AllocateBigBlock();
 // accounting).
 size_t BigBlockBytes();
 
-// Small pieces (texts, rows): up to 512 bytes from the shared arena,
-// larger ones from the heap. `bytes` must be the same at both calls.
-void* Allocate(size_t bytes);
-void Release(void* p, size_t bytes);
-// Bytes of the arena's blocks not holding a piece.
+// Small pieces: up to 512 bytes from the arena of their kind, larger ones
+// from the heap. `bytes` and `kind` must be the same at both calls.
+enum class Pieces { Texts, Rows };
+void* Allocate(size_t bytes, Pieces kind);
+void Release(void* p, size_t bytes, Pieces kind);
+// Bytes of the arenas' blocks not holding a piece.
 size_t SmallFreeBytes();
 
 }  // namespace gridmem

@@ -7,15 +7,15 @@
 #include "grid/bigblocks.h"
 
 void* CCellRow::operator new(std::size_t size) {
-    return gridmem::Allocate(size);
+    return gridmem::Allocate(size, gridmem::Pieces::Rows);
 }
 
 void CCellRow::operator delete(void* p, std::size_t size) {
-    gridmem::Release(p, size);
+    gridmem::Release(p, size, gridmem::Pieces::Rows);
 }
 
 CCellRow::~CCellRow() {
-    if (spilled()) gridmem::Release(m_spill, m_capacity * sizeof(CCellData*));
+    if (spilled()) gridmem::Release(m_spill, m_capacity * sizeof(CCellData*), gridmem::Pieces::Rows);
 }
 
 void CCellRow::Reserve(size_t n) {
@@ -23,9 +23,9 @@ void CCellRow::Reserve(size_t n) {
     if (n > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
     const size_t room = std::min<size_t>(std::max<size_t>(n, size_t(m_capacity) * 2),
                                          std::numeric_limits<uint32_t>::max());
-    auto* fresh = static_cast<CCellData**>(gridmem::Allocate(room * sizeof(CCellData*)));
+    auto* fresh = static_cast<CCellData**>(gridmem::Allocate(room * sizeof(CCellData*), gridmem::Pieces::Rows));
     std::copy(begin(), end(), fresh);
-    if (spilled()) gridmem::Release(m_spill, m_capacity * sizeof(CCellData*));
+    if (spilled()) gridmem::Release(m_spill, m_capacity * sizeof(CCellData*), gridmem::Pieces::Rows);
     m_spill = fresh;
     m_capacity = uint32_t(room);
 }

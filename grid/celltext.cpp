@@ -8,8 +8,8 @@ namespace {
 
 size_t BlockBytes(size_t length, bool wide) { return sizeof(uint32_t) + length * (wide ? 2 : 1); }
 
-using gridmem::Allocate;
-using gridmem::Release;
+void* Allocate(size_t bytes) { return gridmem::Allocate(bytes, gridmem::Pieces::Texts); }
+void Release(void* p, size_t bytes) { gridmem::Release(p, bytes, gridmem::Pieces::Texts); }
 
 }  // namespace
 
@@ -21,6 +21,7 @@ void CCellText::release() {
     if (!m_bits) return;
     Release(block(), BlockBytes(length(), wide()));
     m_bits = 0;
+    m_lead = 0;
 }
 
 void CCellText::assign(std::u16string_view text) {
@@ -45,7 +46,16 @@ void CCellText::assign(std::u16string_view text) {
         Release(mem, BlockBytes(n, isWide));
         throw std::bad_alloc();
     }
-    m_bits = address | (uintptr_t(std::min(n, kLongText)) << kLengthShift) | (isWide ? 1u : 0u);
+    std::uint64_t lead = 0;
+    char16_t leadUnits = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const char16_t unit = i < n ? text[i] : u'\0';
+        leadUnits |= unit;
+        lead = (lead << 8) | (unit & 0xFF);
+    }
+    m_lead = leadUnits <= 0xFF ? lead : 0;
+    m_bits = address | (uintptr_t(std::min(n, kLongText)) << kLengthShift) | (isWide ? 1u : 0u) |
+             (leadUnits <= 0xFF ? kNarrowLead : 0u);
 }
 
 void CCellText::LeadingUnits(char16_t (&units)[8]) const {

@@ -40,7 +40,10 @@ public:
     void assign(std::u16string_view text);
     void clear() { release(); }
     // Exchanges two texts without copying their characters.
-    void swap(CCellText& o) noexcept { std::swap(m_bits, o.m_bits); }
+    void swap(CCellText& o) noexcept {
+        std::swap(m_bits, o.m_bits);
+        std::swap(m_lead, o.m_lead);
+    }
     bool equals(std::u16string_view text) const;
     // Bytes of the shared text arena not holding a text (see
     // CCellData::PoolFreeBytes).
@@ -48,6 +51,13 @@ public:
     // The first eight code units, zeros past the end, without building the
     // whole text (sorting reads them for every row).
     void LeadingUnits(char16_t (&units)[8]) const;
+    // The same units one byte each, the first in the highest byte, when
+    // every one of them fits in a byte (nearly every text does); false
+    // otherwise. Kept beside the block, so sorting need not fetch it.
+    bool NarrowLead(std::uint64_t& lead) const {
+        lead = m_lead;
+        return !m_bits || (m_bits & kNarrowLead);
+    }
     // Asks the processor to fetch the characters (walks down a column).
     void Prefetch() const {
         if (m_bits) __builtin_prefetch(block());
@@ -60,6 +70,7 @@ private:
     static constexpr int kLengthShift = 48;
     static constexpr size_t kLongText = 0xFFFF;
     static constexpr uintptr_t kAddressBits = (uintptr_t(1) << kLengthShift) - 8;
+    static constexpr uintptr_t kNarrowLead = 2;   // m_lead holds the first eight units
 
     unsigned char* block() const { return reinterpret_cast<unsigned char*>(m_bits & kAddressBits); }
     uint32_t header() const {
@@ -72,4 +83,5 @@ private:
 
     // The block: [uint32: length << 1 | wide][characters, 1 or 2 bytes each]
     uintptr_t m_bits = 0;
+    std::uint64_t m_lead = 0;
 };

@@ -260,7 +260,7 @@ BOOL CGridCtrl::FitColumn(int column) {
     int width = 0;
     // Down a column the texts lie far apart; fetch rows ahead.
     for (int r = -kLeadIn; r < rowCount; ++r) {
-        PrefetchColumnAhead(column, r, 0, rowCount);
+        PrefetchColumnAhead(column, r, 0, rowCount, true);
         if (r >= 0) width = std::max(width, int(MeasureCell(r, column, dc).cx));
     }
     SetColumnPixels(column, width);

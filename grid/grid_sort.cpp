@@ -49,22 +49,10 @@ Lead LeadOf(const CCellData* cell) {
     return Lead{pack(0), pack(4)};
 }
 
-// Units up to 0xFF leave the high byte of each unit zero: the eight low
-// bytes alone, in the same order, compare as the whole pack does.
-bool IsNarrow(const Lead& lead) {
-    return ((lead.high | lead.low) & 0xFF00FF00FF00FF00ull) == 0;
-}
-
-std::uint64_t NarrowOf(const Lead& lead) {
-    auto squeeze = [](std::uint64_t four) {
-        return ((four >> 24) & 0xFF000000) | ((four >> 16) & 0xFF0000) | ((four >> 8) & 0xFF00) | (four & 0xFF);
-    };
-    return (squeeze(lead.high) << 32) | squeeze(lead.low);
-}
-
-// A key and the offset of its row from the start of the range. Texts of
-// one byte per unit (nearly every diary column) sort on half-size keys: at
-// diary scale the two arrays of a pass then stay in the processor's cache.
+// A key and the offset of its row from the start of the range. Texts whose
+// first eight units fit in a byte each (nearly every diary column) sort on
+// half-size keys, read from beside the text without fetching it: at diary
+// scale the two arrays of a pass then stay in the processor's cache.
 struct __attribute__((packed)) NarrowKey {
     std::uint64_t lead;
     std::uint32_t offset;
@@ -82,19 +70,22 @@ struct WideKey {
     bool SameLead(const WideKey& o) const { return lead == o.lead; }
 };
 
+// How often each value of each key byte occurs: the radix sort's counts.
+using ByteCounts = std::array<std::array<std::uint32_t, 256>, 16>;
+
+template <class Key>
+void CountBytes(const Key& k, ByteCounts& counts) {
+    for (int b = 0; b < Key::kBytes; ++b) ++counts[size_t(b)][size_t(k.Byte(b))];
+}
+
 // Orders the keys by lead, stably, one byte at a time from the lowest: the
 // work grows with the number of rows alone, where comparing sorts grow
 // faster. Bytes that are the same in every key (the high bytes of Latin
-// text) cost one counting pass and no moving.
+// text) cost no moving.
 template <class Key>
-void RadixSortByLead(std::vector<Key>& keys) {
-    constexpr int kBytes = Key::kBytes;
-    std::vector<std::array<std::uint32_t, 256>> counts(kBytes);
-    for (auto& c : counts) c.fill(0);
-    for (const Key& k : keys)
-        for (int b = 0; b < kBytes; ++b) ++counts[size_t(b)][size_t(k.Byte(b))];
+void RadixSortByLead(std::vector<Key>& keys, ByteCounts& counts) {
     std::vector<Key> spare(keys.size());
-    for (int b = 0; b < kBytes; ++b) {
+    for (int b = 0; b < Key::kBytes; ++b) {
         std::array<std::uint32_t, 256>& count = counts[size_t(b)];
         if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
         std::uint32_t at = 0;
@@ -108,14 +99,13 @@ void RadixSortByLead(std::vector<Key>& keys) {
     }
 }
 
-// The rows' offsets in sorted order. Descending is ascending on the
-// complemented lead, which keeps rows of equal lead in their order as well.
-template <class Key, class Make, class TextOf>
-std::vector<int> SortedOrder(const std::vector<Lead>& leads, BOOL ascending, Make make, TextOf textOf) {
-    const int n = int(leads.size());
-    std::vector<Key> keys(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) keys[size_t(i)] = make(leads[size_t(i)], std::uint32_t(i));
-    RadixSortByLead(keys);
+// The rows' offsets in sorted order, from keys made with the lead
+// complemented for descending order (which keeps rows of equal lead in
+// their order as well).
+template <class Key, class TextOf>
+std::vector<int> SortedOrder(std::vector<Key>& keys, ByteCounts& counts, BOOL ascending, TextOf textOf) {
+    const int n = int(keys.size());
+    RadixSortByLead(keys, counts);
     // Runs of equal lead are ordered by their whole texts, stably both ways.
     for (int first = 0; first < n;) {
         int last = first + 1;
@@ -144,20 +134,43 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     if (low < 0 || high >= rowCount || high <= low) return FALSE;
 
     const int n = high - low + 1;
-    std::vector<Lead> leads(static_cast<size_t>(n));
-    bool narrow = true;
-    for (int i = -kLeadIn; i < n; ++i) {
-        PrefetchColumnAhead(column, low + i, low, low + n);
-        if (i < 0) continue;
-        leads[size_t(i)] = LeadOf(CellAt(low + i, column));
-        narrow = narrow && IsNarrow(leads[size_t(i)]);
-    }
-    const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
     const auto textOf = [&](int offset) { return GetCellText(low + offset, column); };
-    const auto narrowKey = [&](const Lead& l, std::uint32_t i) { return NarrowKey{NarrowOf(l) ^ flip, i}; };
-    const auto wideKey = [&](const Lead& l, std::uint32_t i) { return WideKey{Lead{l.high ^ flip, l.low ^ flip}, i}; };
-    const std::vector<int> order = narrow ? SortedOrder<NarrowKey>(leads, ascending, narrowKey, textOf)
-                                          : SortedOrder<WideKey>(leads, ascending, wideKey, textOf);
+    const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
+    ByteCounts counts{};
+    // Reads each row's key into `keys` in row order, fetching ahead; stops
+    // at the first cell `keyOf` has no key for.
+    auto gather = [&](auto& keys, bool readsTexts, auto keyOf) {
+        for (int i = -kLeadIn; i < n; ++i) {
+            PrefetchColumnAhead(column, low + i, low, low + n, readsTexts);
+            if (i < 0) continue;
+            if (!keyOf(CellAt(low + i, column), std::uint32_t(i), keys[size_t(i)])) return false;
+            CountBytes(keys[size_t(i)], counts);
+        }
+        return true;
+    };
+    // Nearly always every lead is narrow and kept beside its text: the pass
+    // then reads rows and cells only.
+    std::vector<NarrowKey> narrow(static_cast<size_t>(n));
+    const bool allNarrow = gather(narrow, false, [&](const CCellData* cell, std::uint32_t i, NarrowKey& key) {
+        std::uint64_t lead = 0;
+        if (cell && !cell->text.NarrowLead(lead)) return false;
+        key = NarrowKey{lead ^ flip, i};
+        return true;
+    });
+    std::vector<int> order;
+    if (allNarrow) {
+        order = SortedOrder(narrow, counts, ascending, textOf);
+    } else {
+        narrow = {};
+        counts = {};
+        std::vector<WideKey> wide(static_cast<size_t>(n));
+        gather(wide, true, [&](const CCellData* cell, std::uint32_t i, WideKey& key) {
+            const Lead lead = LeadOf(cell);
+            key = WideKey{Lead{lead.high ^ flip, lead.low ^ flip}, i};
+            return true;
+        });
+        order = SortedOrder(wide, counts, ascending, textOf);
+    }
     MoveRows(low, order);
     return TRUE;
 }

@@ -122,11 +122,12 @@ void CGridCtrl::PrefetchRowsAhead(int row, int step) const {
 // far ahead, the cell of a row whose object was asked for a while ago, the
 // text of a row whose cell was. No link is read before it has had time to
 // arrive, and the trips of many rows overlap.
-void CGridCtrl::PrefetchColumnAhead(int column, int row, int first, int end) const {
+void CGridCtrl::PrefetchColumnAhead(int column, int row, int first, int end, bool texts) const {
     constexpr int kAhead = kFetchAhead;
     auto cellAt = [&](int r) { return r >= first && r < end ? CellInRow(rows[size_t(r)], column) : nullptr; };
     if (const int r = row + 3 * kAhead; r >= first && r < end) __builtin_prefetch(rows[size_t(r)]);
     if (const CCellData* cell = cellAt(row + 2 * kAhead)) __builtin_prefetch(cell);
+    if (!texts) return;
     if (const CCellData* cell = cellAt(row + kAhead)) cell->text.Prefetch();
 }
 

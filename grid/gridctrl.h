@@ -415,8 +415,9 @@ private:
     }
     void DestroyRow(CCellRow* row, int rowIndex);
     // Starts fetching what a pass down `column` over rows [first, end) reads
-    // some rows after `row`; called at each row, from first - kLeadIn on.
-    void PrefetchColumnAhead(int column, int row, int first, int end) const;
+    // some rows after `row` (their texts too when `texts`); called at each
+    // row, from first - kLeadIn on.
+    void PrefetchColumnAhead(int column, int row, int first, int end, bool texts) const;
     static constexpr int kFetchAhead = 8;
     static constexpr int kLeadIn = 3 * kFetchAhead;
     void DestroyCell(CCellData* cell, int row, int column);

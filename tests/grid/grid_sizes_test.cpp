@@ -82,12 +82,25 @@ void ExpectLeadingUnits(const CCellText& t, const CString& s) {
     std::fill(std::begin(units), std::end(units), u'?');
     t.LeadingUnits(units);
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(units[i], i < s.size() ? s[i] : u'\0') << i;
+    // The one-byte copy kept beside the text, when all eight fit a byte.
+    std::uint64_t expected = 0;
+    bool narrow = true;
+    for (size_t i = 0; i < 8; ++i) {
+        const char16_t unit = i < s.size() ? s[i] : u'\0';
+        narrow = narrow && unit <= 0xFF;
+        expected = (expected << 8) | (unit & 0xFF);
+    }
+    std::uint64_t lead = 0;
+    EXPECT_EQ(t.NarrowLead(lead), narrow);
+    if (narrow) {
+        EXPECT_EQ(lead, expected);
+    }
 }
 
 TEST(CellText, KeepsEveryCharacterInBothWidths) {
     const CString cases[] = {u"", u"A", u"plain latin text", u"caf\u00e9 \u00ff", u"\u20ac wide", u"x\u4e2dy",
                              CString(1000, u'z'), CString(70000, u'q'), CString(65535, u'\u20ac'),
-                             u"\u00e9\u00e9ab\u00ff", u"pair \U0001F600", CString{u'a', char16_t(0xD800), u'b'}};
+                             u"\u00e9\u00e9ab\u00ff", u"pair \U0001F600", u"eight ok\u20ac", u"seven o\u20ac", CString{u'a', char16_t(0xD800), u'b'}};
     for (const CString& s : cases) {
         CCellText t(s);
         EXPECT_EQ(t.str(), s);

@@ -54,6 +54,9 @@ TEST(GridSort, OrderByCodeUnitsBothWaysAndStable) {
         {{u"\u00e9", u"z", u"\u00ff", u"A", u"\u00e9t\u00e9"}, FALSE, {u"2", u"4", u"0", u"1", u"3"}},
         {{u"\u00e9", u"z", u"\u00ff", u"A", u"\u00e9t\u00e9", u"\u0100"}, TRUE, {u"3", u"1", u"0", u"4", u"2", u"5"}},
         {{u"\u00e9", u"z", u"\u00ff", u"A", u"\u00e9t\u00e9", u"\u0100"}, FALSE, {u"5", u"2", u"4", u"0", u"1", u"3"}},
+        // One byte per unit in the first eight only: the rest still decides.
+        {{u"abcdefgh\u0100", u"abcdefghz", u"abcdefgh"}, TRUE, {u"2", u"1", u"0"}},
+        {{u"abcdefgh\u0100", u"abcdefghz", u"abcdefgh"}, FALSE, {u"0", u"1", u"2"}},
         // Already sorted, and sorted the other way.
         {{u"a", u"b", u"c"}, TRUE, {u"0", u"1", u"2"}},
         {{u"a", u"b", u"c"}, FALSE, {u"2", u"1", u"0"}},
