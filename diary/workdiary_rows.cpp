@@ -184,7 +184,7 @@ void CWorkDiary::ColourRows() {
     // depend on its colours or alignment, so this fits as a pass of its own would.
     RowFitter fit(g);
     for (int r = 0; r < rows; ++r) {
-        g.PrefetchRowsAhead(r, 2);
+        g.PrefetchRowsAhead(r, 2, true);
         if (r == rows - 1) {
             for (int c = 0; c < columns; ++c) g.SetCellBackColor(r, c, RGB(255, 255, 255));
         } else if (const int n = r >= 1 ? RecordNumberOfRow(r, k) : 0; n != 0) {

@@ -49,8 +49,10 @@ constexpr size_t kMaxSmall = 512;
 constexpr size_t kBlockBytes = gridmem::kBigBlockBytes;
 
 struct SmallArena {
-    struct Free { Free* next; };
-    Free* free[kMaxSmall / kGranule + 1] = {};
+    // The freed pieces of each class, by address. They are kept here and not
+    // linked through the pieces themselves, so freeing a piece never reaches
+    // its memory: removing many rows then reads no text at all.
+    std::vector<void*> free[kMaxSmall / kGranule + 1];
     std::vector<unsigned char*> blocks;
     size_t block = 0;   // the block being carved: blocks[block], when there is one
     unsigned char* cursor = nullptr;
@@ -63,13 +65,14 @@ struct SmallArena {
     void* take(size_t bytes) {
         ++live;
         const size_t k = ClassOf(bytes);
-        if (Free* f = free[k]) {
-            free[k] = f->next;
-            // The next piece of this class is asked for now, so its link is
-            // at hand when it is taken: freed pieces lie all over the arena.
-            if (f->next) __builtin_prefetch(f->next);
+        if (std::vector<void*>& freed = free[k]; !freed.empty()) {
+            void* p = freed.back();
+            freed.pop_back();
+            // The next piece of this class is asked for now, so it is at
+            // hand when it is written: freed pieces lie all over the arena.
+            if (!freed.empty()) __builtin_prefetch(freed.back(), 1);
             freeListBytes -= k * kGranule;
-            return f;
+            return p;
         }
         const size_t size = k * kGranule;
         if (left < size) {
@@ -87,17 +90,15 @@ struct SmallArena {
     }
     void give(void* p, size_t bytes) {
         if (--live == 0) {
-            std::fill(std::begin(free), std::end(free), nullptr);
+            for (std::vector<void*>& freed : free) freed = {};
             freeListBytes = 0;
             block = 0;
             cursor = nullptr;
             left = 0;
             return;
         }
-        Free* f = static_cast<Free*>(p);
         const size_t k = ClassOf(bytes);
-        f->next = free[k];
-        free[k] = f;
+        free[k].push_back(p);
         freeListBytes += k * kGranule;
     }
     size_t freeBytes() const {

@@ -52,7 +52,7 @@ COleDataSource* CGridCtrl::BuildTextDataSource() {
     std::string block;
     block.reserve(TextBlockSizeBound(bounds));
     for (int r = bounds.minRow; r <= bounds.maxRow; ++r) {
-        PrefetchRowsAhead(r, 2);   // a pass over many rows waits on memory, not on work
+        PrefetchRowsAhead(r, 2, true);   // a pass over many rows waits on memory, not on work
         if (r > bounds.minRow) block.push_back('\n');
         const CCellRow* row = rows[size_t(r)];
         for (int c = bounds.minCol; c <= bounds.maxCol; ++c) {

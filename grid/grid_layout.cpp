@@ -290,7 +290,7 @@ void CGridCtrl::FitAllColumns() {
     if (!dc) return;
     std::vector<int> widths(size_t(columnCount), 0);
     for (int r = 0; r < rowCount; ++r) {
-        PrefetchRowsAhead(r, 2);
+        PrefetchRowsAhead(r, 2, true);
         for (int c = 0; c < columnCount; ++c)
             widths[c] = std::max(widths[c], int(MeasureCell(r, c, dc).cx));
     }
@@ -307,7 +307,7 @@ void CGridCtrl::FitAllRows() {
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     if (!dc) return;
     for (int r = 0; r < rowCount; ++r) {
-        PrefetchRowsAhead(r, 2);
+        PrefetchRowsAhead(r, 2, true);
         int height = 0;
         for (int c = 0; c < columnCount; ++c) height = std::max(height, int(MeasureCell(r, c, dc).cy));
         SetRowPixels(r, height);

@@ -105,12 +105,13 @@ void CGridCtrl::DestroyCell(CCellData* cell, int row, int column) {
     delete cell;
 }
 
-void CGridCtrl::PrefetchRowsAhead(int row, int step) const {
+void CGridCtrl::PrefetchRowsAhead(int row, int step, bool texts) const {
     const int n = int(rows.size());
     auto rowAt = [&](int r) { return r >= 0 && r < n ? rows[size_t(r)] : nullptr; };
     if (const CCellRow* far = rowAt(row + 3 * step)) __builtin_prefetch(far);
     if (const CCellRow* near = rowAt(row + 2 * step))
         for (const CCellData* cell : *near) __builtin_prefetch(cell);
+    if (!texts) return;
     if (const CCellRow* next = rowAt(row + step))
         for (const CCellData* cell : *next)
             if (cell) cell->text.Prefetch();
@@ -133,10 +134,6 @@ void CGridCtrl::PrefetchColumnAhead(int column, int row, int first, int end, boo
 
 void CGridCtrl::DestroyRow(CCellRow* row, int rowIndex) {
     if (!row) return;
-    // Ask for every text of the row at once, so their fetches from memory
-    // overlap instead of each cell waiting for its own.
-    for (CCellData* cell : *row)
-        if (cell) cell->text.Prefetch();
     // A cell's slot is emptied once it is gone, so a ClearCell of a later
     // cell never reaches it.
     for (int c = 0; c < int(row->size()); ++c) {
@@ -305,8 +302,9 @@ BOOL CGridCtrl::RemoveRow(int row) {
     if (!rows[row]) return FALSE;
     ClearSelection();
     // The diary removes the same row again and again: the rows that will
-    // move up into this one are on their way meanwhile.
-    PrefetchRowsAhead(row, 2);
+    // move up into this one are on their way meanwhile. Freeing a text does
+    // not read it.
+    PrefetchRowsAhead(row, 2, false);
     DestroyRow(rows[row], row);
     rows.erase(rows.begin() + row);
     rowHeights.erase(row);

@@ -268,9 +268,10 @@ public:
     CDC* MeasuringDC();
     // Starts fetching what a pass along the rows reads a few rows after
     // `row`: the row object 3 * step rows on, its cells 2 * step on, their
-    // texts step on. At diary scale each link is a trip to memory, and each
-    // is asked for only once the link before it has had time to arrive.
-    void PrefetchRowsAhead(int row, int step) const;
+    // texts step on (when the pass reads `texts`). At diary scale each link
+    // is a trip to memory, and each is asked for only once the link before
+    // it has had time to arrive.
+    void PrefetchRowsAhead(int row, int step, bool texts) const;
     virtual void CommitCellEdit(int row, int column, const CString& text);
     virtual void EditCell(int row, int column, UINT firstChar);
     virtual CGridInPlaceEdit* CreateCellEditor(const CRect& rect, DWORD style, UINT id, int row,
