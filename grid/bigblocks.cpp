@@ -115,12 +115,7 @@ SmallArena& Arena(Pieces kind) {
     return kind == Pieces::Rows ? *rows : *texts;
 }
 
-// Under the address sanitizer every piece is its own allocation (see the cell pool).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kArenaLimit = 0;
-#else
-constexpr size_t kArenaLimit = kMaxSmall;
-#endif
+constexpr size_t kArenaLimit = kSanitized ? 0 : kMaxSmall;
 
 }  // namespace
 

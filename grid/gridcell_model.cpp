@@ -72,13 +72,7 @@ CellPool& Pool() {
 
 }  // namespace
 
-// Under the address sanitizer every cell is its own allocation, so a use
-// after free is caught rather than hidden by slot reuse.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolCells = false;
-#else
-constexpr bool kPoolCells = true;
-#endif
+constexpr bool kPoolCells = !gridmem::kSanitized;
 
 void* CCellData::operator new(std::size_t size) {
     if (!kPoolCells || size != sizeof(CCellData)) return ::operator new(size);
