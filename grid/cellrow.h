@@ -43,6 +43,13 @@ public:
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + m_size; }
 
+    // Where the pointer to cell i is kept (or the spilled pointers', in a
+    // wide row), for asking memory for it ahead: a row object spans two
+    // cache lines or three, and the slot need not share the first.
+    const void* SlotAddress(size_t i) const {
+        return i < kInline ? static_cast<const void*>(&m_inline[i]) : static_cast<const void*>(&m_spill);
+    }
+
     iterator insert(const_iterator at, CCellData* value);
     iterator erase(const_iterator at);
     void resize(size_t n, CCellData* value = nullptr);

@@ -120,7 +120,11 @@ void CGridCtrl::PrefetchRowsAhead(int row, int step, bool texts) const {
 void CGridCtrl::PrefetchColumnAhead(int column, int row, int first, int end, bool texts) const {
     constexpr int kAhead = kFetchAhead;
     auto cellAt = [&](int r) { return r >= first && r < end ? CellInRow(rows[size_t(r)], column) : nullptr; };
-    if (const int r = row + 3 * kAhead; r >= first && r < end) __builtin_prefetch(rows[size_t(r)]);
+    // The row object's first line, and the one holding the column's slot.
+    if (const CCellRow* far = row + 3 * kAhead < end ? rows[size_t(row + 3 * kAhead)] : nullptr) {
+        __builtin_prefetch(far);
+        __builtin_prefetch(far->SlotAddress(size_t(column)));
+    }
     if (const CCellData* cell = cellAt(row + 2 * kAhead)) __builtin_prefetch(cell);
     if (!texts) return;
     if (const CCellData* cell = cellAt(row + kAhead)) cell->text.Prefetch();
