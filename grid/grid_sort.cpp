@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "grid/gridctrl.h"
@@ -59,6 +60,7 @@ struct __attribute__((packed)) NarrowKey {
     int Byte(int b) const { return int((lead >> (8 * b)) & 0xFF); }
     static constexpr int kBytes = 8;
     bool SameLead(const NarrowKey& o) const { return lead == o.lead; }
+    bool LeadLess(const NarrowKey& o) const { return lead < o.lead; }
 };
 
 struct WideKey {
@@ -68,44 +70,89 @@ struct WideKey {
     int Byte(int b) const { return int(((b < 8 ? lead.low : lead.high) >> (8 * (b & 7))) & 0xFF); }
     static constexpr int kBytes = 16;
     bool SameLead(const WideKey& o) const { return lead == o.lead; }
+    bool LeadLess(const WideKey& o) const {
+        return lead.high != o.lead.high ? lead.high < o.lead.high : lead.low < o.lead.low;
+    }
 };
 
-// How often each value of each key byte occurs: the radix sort's counts.
-using ByteCounts = std::array<std::array<std::uint32_t, 256>, 16>;
-
 template <class Key>
-void CountBytes(const Key& k, ByteCounts& counts) {
-    for (int b = 0; b < Key::kBytes; ++b) ++counts[size_t(b)][size_t(k.Byte(b))];
+int TopByte(const Key& k) {
+    return k.Byte(Key::kBytes - 1);
 }
 
-// Orders the keys by lead, stably, one byte at a time from the lowest: the
-// work grows with the number of rows alone, where comparing sorts grow
-// faster. Bytes that are the same in every key (the high bytes of Latin
-// text) cost no moving.
+// How often each value of one key byte occurs in a run of keys.
+using ByteCount = std::array<std::uint32_t, 256>;
+
 template <class Key>
-void RadixSortByLead(std::vector<Key>& keys, ByteCounts& counts) {
-    std::vector<Key> spare(keys.size());
-    for (int b = 0; b < Key::kBytes; ++b) {
-        std::array<std::uint32_t, 256>& count = counts[size_t(b)];
-        if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
-        std::uint32_t at = 0;
-        for (std::uint32_t& c : count) {
-            const std::uint32_t here = c;
-            c = at;
-            at += here;
-        }
-        for (const Key& k : keys) spare[count[size_t(k.Byte(b))]++] = k;
-        keys.swap(spare);
+void InsertionSortByLead(Key* keys, size_t n) {
+    for (size_t i = 1; i < n; ++i) {
+        const Key k = keys[i];
+        size_t j = i;
+        for (; j > 0 && k.LeadLess(keys[j - 1]); --j) keys[j] = keys[j - 1];
+        keys[j] = k;
     }
+}
+
+template <class Key>
+void SortBucketByLead(Key* keys, Key* spare, size_t n, int b, const ByteCount* known = nullptr);
+
+// Moves the keys, stably, into one bucket per value of byte b (`count`
+// holds how many fall in each), then orders each bucket by the bytes below.
+// The buckets land in `into`; `from` serves as their spare room.
+template <class Key>
+void SplitByByte(Key* from, Key* into, size_t n, int b, const ByteCount& count) {
+    ByteCount at;
+    std::uint32_t sum = 0;
+    for (size_t v = 0; v < 256; ++v) {
+        at[v] = sum;
+        sum += count[v];
+    }
+    for (size_t i = 0; i < n; ++i) into[at[size_t(from[i].Byte(b))]++] = from[i];
+    if (b == 0) return;
+    // Each bucket's end is now in `at`.
+    for (size_t v = 0, first = 0; v < 256; first = at[v], ++v)
+        if (at[v] - first > 1) SortBucketByLead(into + first, from + first, at[v] - first, b - 1);
+}
+
+// Orders keys by lead, stably, from byte b down (the bytes above are the
+// same throughout). The most significant byte that differs splits the keys
+// into buckets, each bucket by its next byte, down to buckets small enough
+// for insertion. Buckets soon fit the processor's cache, so at diary scale
+// only the first split moves keys through memory, and the work grows with
+// the number of rows alone, where comparing sorts grow faster. `known` is
+// byte b's count when the caller already has it.
+template <class Key>
+void SortBucketByLead(Key* keys, Key* spare, size_t n, int b, const ByteCount* known) {
+    constexpr size_t kInsertion = 32;
+    for (; b >= 0; --b, known = nullptr) {
+        if (n <= kInsertion) return InsertionSortByLead(keys, n);
+        ByteCount count;
+        if (known) {
+            count = *known;
+        } else {
+            count.fill(0);
+            for (size_t i = 0; i < n; ++i) ++count[size_t(keys[i].Byte(b))];
+        }
+        if (count[size_t(keys[0].Byte(b))] == n) continue;   // the same in every key
+        SplitByByte(keys, spare, n, b, count);
+        std::copy(spare, spare + n, keys);
+        return;
+    }
+}
+
+template <class Key>
+void RadixSortByLead(std::vector<Key>& keys, const ByteCount& topCount) {
+    std::vector<Key> spare(keys.size());
+    SortBucketByLead(keys.data(), spare.data(), keys.size(), Key::kBytes - 1, &topCount);
 }
 
 // The rows' offsets in sorted order, from keys made with the lead
 // complemented for descending order (which keeps rows of equal lead in
 // their order as well).
 template <class Key, class TextOf>
-std::vector<int> SortedOrder(std::vector<Key>& keys, ByteCounts& counts, BOOL ascending, TextOf textOf) {
+std::vector<int> SortedOrder(std::vector<Key>& keys, const ByteCount& topCount, BOOL ascending, TextOf textOf) {
     const int n = int(keys.size());
-    RadixSortByLead(keys, counts);
+    RadixSortByLead(keys, topCount);
     // Runs of equal lead are ordered by their whole texts, stably both ways.
     for (int first = 0; first < n;) {
         int last = first + 1;
@@ -136,7 +183,7 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     const int n = high - low + 1;
     const auto textOf = [&](int offset) { return GetCellText(low + offset, column); };
     const std::uint64_t flip = ascending ? 0 : ~std::uint64_t(0);
-    ByteCounts counts{};
+    ByteCount topCount{};   // of each key's most significant byte
     // Reads each row's key into `keys` in row order, fetching ahead; stops
     // at the first cell `keyOf` has no key for.
     auto gather = [&](auto& keys, bool readsTexts, auto keyOf) {
@@ -144,7 +191,7 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
             PrefetchColumnAhead(column, low + i, low, low + n, readsTexts);
             if (i < 0) continue;
             if (!keyOf(CellAt(low + i, column), std::uint32_t(i), keys[size_t(i)])) return false;
-            CountBytes(keys[size_t(i)], counts);
+            ++topCount[size_t(TopByte(keys[size_t(i)]))];
         }
         return true;
     };
@@ -159,17 +206,17 @@ BOOL CGridCtrl::SortRowRange(int column, BOOL ascending, int low, int high) {
     });
     std::vector<int> order;
     if (allNarrow) {
-        order = SortedOrder(narrow, counts, ascending, textOf);
+        order = SortedOrder(narrow, topCount, ascending, textOf);
     } else {
         narrow = {};
-        counts = {};
+        topCount = {};
         std::vector<WideKey> wide(static_cast<size_t>(n));
         gather(wide, true, [&](const CCellData* cell, std::uint32_t i, WideKey& key) {
             const Lead lead = LeadOf(cell);
             key = WideKey{Lead{lead.high ^ flip, lead.low ^ flip}, i};
             return true;
         });
-        order = SortedOrder(wide, counts, ascending, textOf);
+        order = SortedOrder(wide, topCount, ascending, textOf);
     }
     MoveRows(low, order);
     return TRUE;
@@ -183,17 +230,22 @@ void CGridCtrl::MoveRows(int low, const std::vector<int>& order) {
     // Read the old rows and heights in order once, then place them: the
     // permutation's reads stay in these small arrays.
     std::vector<CCellRow*> oldRows(rows.begin() + low, rows.begin() + low + n);
-    std::vector<int> oldHeights(n);
+    for (int k = 0; k < n; ++k) rows[size_t(low + k)] = oldRows[size_t(order[size_t(k)])];
+    std::vector<int> oldHeights(static_cast<size_t>(n));
     rowHeights.CopyOut(low, oldHeights);
-    std::vector<int> newIndex(n);
-    for (int k = 0; k < n; ++k) {
-        const int from = order[k];
-        rows[low + k] = oldRows[from];
-        if (oldHeights[from] != oldHeights[k]) rowHeights.set(low + k, oldHeights[from]);
-        newIndex[from] = k;
-    }
+    // Rows of one height (the diary's) leave the heights as they are.
+    if (std::adjacent_find(oldHeights.begin(), oldHeights.end(), std::not_equal_to<>()) != oldHeights.end())
+        for (int k = 0; k < n; ++k)
+            if (const int height = oldHeights[size_t(order[size_t(k)])]; height != oldHeights[size_t(k)])
+                rowHeights.set(low + k, height);
+
+    const auto inRange = [&](const CellCoord& cell) { return cell.row >= low && cell.row < low + n; };
+    if (selectedCells.empty() && savedSelection.empty() && !inRange(focusCell) && !inRange(selectionStartCell))
+        return;
+    std::vector<int> newIndex(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) newIndex[size_t(order[size_t(k)])] = k;
     auto follow = [&](CellCoord& cell) {
-        if (cell.row >= low && cell.row < low + n) cell.row = low + newIndex[cell.row - low];
+        if (inRange(cell)) cell.row = low + newIndex[size_t(cell.row - low)];
     };
     RemapSelection(follow);
     follow(focusCell);

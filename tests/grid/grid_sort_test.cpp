@@ -2,6 +2,9 @@
 // the header clicks that choose the direction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,45 @@ TEST(GridSort, OrderByCodeUnitsBothWaysAndStable) {
         EXPECT_TRUE(g.grid.SortByColumn(1, c.ascending));
         EXPECT_EQ(g.Column(0), c.order);
         EXPECT_EQ(g.grid.GetCellText(0, 1), u"heading");   // the fixed row stays
+    }
+}
+
+// Thousands of rows, so that the keys are split into buckets level by level
+// rather than only sorted by insertion: few letters make many texts share
+// their first units, or all eight of them, and some are empty. The order
+// must be a stable sort by code units, both ways.
+TEST(GridSort, ManyRowsMatchAStableSortByCodeUnits) {
+    struct Case {
+        const char* name;
+        std::u16string letters;
+        CString prefix;   // shared by every non-empty text
+    };
+    const Case cases[] = {
+        {"one byte per unit", u"aAb\u00e9", u""},
+        {"a unit past 0xFF", u"aAb\u0101", u""},
+        {"the first five alike", u"aAb\u00e9", u"abcde"},
+        {"the first eight alike", u"ab", u"abcdefgh"},
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        std::vector<CString> texts(3000);
+        for (CString& text : texts) {
+            const size_t length = random() % 13;
+            if (length) text = c.prefix;
+            for (size_t i = 0; i < length; ++i) text += c.letters[random() % c.letters.size()];
+        }
+        for (BOOL ascending : {TRUE, FALSE}) {
+            std::vector<int> expected(texts.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return ascending ? texts[size_t(a)] < texts[size_t(b)] : texts[size_t(b)] < texts[size_t(a)];
+            });
+            SortGrid g(texts);
+            ASSERT_TRUE(g.grid.SortByColumn(1, ascending));
+            std::vector<CString> order;
+            for (int i : expected) order.push_back(ToU16(i));
+            EXPECT_EQ(g.Column(0), order) << c.name << (ascending ? ", ascending" : ", descending");
+        }
     }
 }
 
