@@ -98,7 +98,13 @@ struct SmallArena {
             return;
         }
         const size_t k = ClassOf(bytes);
-        free[k].push_back(p);
+        // Freeing runs in destructors: when there is no memory to list the
+        // piece, it stays unused until the arena starts over.
+        try {
+            free[k].push_back(p);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
         freeListBytes += k * kGranule;
     }
     size_t freeBytes() const {
