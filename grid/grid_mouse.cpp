@@ -340,7 +340,10 @@ void CGridCtrl::CopyColumnTo(int source, int index) {
     const int at = AddColumn(GetCellText(0, source), kMovedHeadingFormat, index);
     if (at < 0) return;
     if (at <= source) ++source;
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = -kLeadIn; r < rowCount; ++r) {
+        PrefetchColumnAhead(source, r, 0, rowCount, false);
+        PrefetchColumnAhead(at, r, 0, rowCount, false);
+        if (r < 0) continue;
         CCellData* from = CellAt(r, source);
         CCellData* to = CellAt(r, at);
         if (!from || !to) continue;

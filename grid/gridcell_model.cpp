@@ -121,7 +121,8 @@ void CGridCtrl::PrefetchColumnAhead(int column, int row, int first, int end, boo
     constexpr int kAhead = kFetchAhead;
     auto cellAt = [&](int r) { return r >= first && r < end ? CellInRow(rows[size_t(r)], column) : nullptr; };
     // The row object's first line, and the one holding the column's slot.
-    if (const CCellRow* far = row + 3 * kAhead < end ? rows[size_t(row + 3 * kAhead)] : nullptr) {
+    const int farRow = row + 3 * kAhead;
+    if (const CCellRow* far = farRow >= first && farRow < end ? rows[size_t(farRow)] : nullptr) {
         __builtin_prefetch(far);
         __builtin_prefetch(far->SlotAddress(size_t(column)));
     }
