@@ -7,22 +7,14 @@
 
 #include <cstddef>
 
+#include "platform/base/sanitizer.h"
+
 namespace gridmem {
 
-// Under the address sanitizer (gcc and clang name it differently) every
-// cell, text and row is its own allocation, so a use after free is caught
-// rather than hidden by reuse, and the leak check sees every piece.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
-#endif
-#else
-inline constexpr bool kSanitized = false;
-#endif
+// Under the address sanitizer every cell, text and row is its own
+// allocation, so a use after free is caught rather than hidden by reuse,
+// and the leak check sees every piece.
+inline constexpr bool kSanitized = kAddressSanitizer;
 
 // Bytes in one block (a huge page).
 inline constexpr size_t kBigBlockBytes = size_t(2) << 20;

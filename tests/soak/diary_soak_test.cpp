@@ -27,14 +27,8 @@
 #include <set>
 #include <sstream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_SOAK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_SOAK_ASAN 1
-#endif
-#endif
-#ifdef VELMORA_SOAK_ASAN
+#include "platform/base/sanitizer.h"
+#ifdef VELMORA_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -68,7 +62,7 @@ void OnFatalSignal(int sig) {
 }
 
 void InstallCrashReport() {
-#ifdef VELMORA_SOAK_ASAN
+#ifdef VELMORA_ADDRESS_SANITIZER
     __sanitizer_set_death_callback(WriteCurrent);
 #endif
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL}) ::signal(sig, OnFatalSignal);

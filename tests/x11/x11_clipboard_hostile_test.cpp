@@ -10,6 +10,7 @@
 
 #include "grid/gridctrl.h"
 #include "grid/grid_keys.h"
+#include "platform/base/sanitizer.h"
 #include "platform/controls/edit.h"
 #include "tests/x11/xvfb_session.h"
 
@@ -22,17 +23,7 @@ constexpr std::size_t kMiB = std::size_t(1) << 20;
 // buffers a growing text left behind still count at the peak there: the
 // bound doubles, and stays far below what an unbounded transfer takes
 // (hundreds of megabytes within the timeout).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kQuarantineFactor = 2;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kQuarantineFactor = 2;
-#else
-constexpr std::size_t kQuarantineFactor = 1;
-#endif
-#else
-constexpr std::size_t kQuarantineFactor = 1;
-#endif
+constexpr std::size_t kQuarantineFactor = kAddressSanitizer ? 2 : 1;
 
 // A field of /proc/self/status in kB (VmRSS: now; VmHWM: the peak).
 long StatusKb(const char* field) {
